@@ -106,6 +106,7 @@ void printWindowLoad(const std::function<void()>& windowSteps) {
     PrintWindowModel& w = printWindow();
     PrintState& ps = printState();
     appState().ProgramMode = ProgramMode::Print;
+    w.recordDamageTold.clear();
     loadprinternames();
     w.optNOTprintlogs = 0;
     ps.PrintFullHeader = true;

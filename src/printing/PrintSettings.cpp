@@ -188,19 +188,38 @@ bool holdsSettings(const PrintSettingsRecord& r) {
     return !stripped(r.PrinterName).isEmpty();
 }
 
+// The last channel a print of a run file can name: its logs but the depth, as the window offers
+// them (the speed, the sensors, the tool current, voltage and magnetic marker). A header whose
+// count of channels no run file holds says nothing of them: every channel the store holds.
+int lastPrintedChannel(const RunToolRecord& tool) {
+    if (tool.Channels < 1 || tool.Channels > runfile::MaxRunChannels)
+        return LoadedLogStore::MaxLogs - 1;
+    return tool.Channels + 3;
+}
+
 }  // namespace
 
-std::optional<QString> printRecordDamage(const PrintSettingsRecord& r) {
+std::optional<QString> printLogsDamage(const PrintSettingsRecord& r, int lastChannel) {
     if (r.LogCount < 0 || r.LogCount > kMaxPlotLogs)
         return "they list " + CStr(int(r.LogCount)) + " logs, where a print holds 0 to " +
                CStr(kMaxPlotLogs);
     if (!holdsSettings(r)) return std::nullopt;
     for (int k = 1; k <= r.LogCount; ++k) {
-        const int channel = r.Logs[size_t(k - 1)].Channel;
-        if (std::abs(channel) >= LoadedLogStore::MaxLogs)
-            return "their log " + CStr(k) + " names channel " + CStr(channel) +
-                   ", which no run file has";
+        const PrintLogRecord& e = r.Logs[size_t(k - 1)];
+        const int channel = std::abs(int(e.Channel));
+        if (channel <= std::min(lastChannel, LoadedLogStore::MaxLogs - 1)) continue;
+        const QString name = stripped(e.LogName);
+        return "their log " + CStr(k) + (name.isEmpty() ? QString() : " (" + name + ")") +
+               " names channel " + CStr(int(e.Channel)) +
+               (channel < LoadedLogStore::MaxLogs ? QStringLiteral(", which the file does not have")
+                                                  : QStringLiteral(", which no run file has"));
     }
+    return std::nullopt;
+}
+
+std::optional<QString> printRecordDamage(const PrintSettingsRecord& r, int lastChannel) {
+    if (std::optional<QString> logs = printLogsDamage(r, lastChannel)) return logs;
+    if (!holdsSettings(r)) return std::nullopt;
     PrintSettingsRecord read = r;
     const Unusable unusable = unusableNumbers(read);
     const auto any = [](const auto& flags) {
@@ -212,6 +231,17 @@ std::optional<QString> printRecordDamage(const PrintSettingsRecord& r) {
     return std::nullopt;
 }
 
+int lastPrintedChannel(const QString& path) {
+    QByteArray bytes;
+    {
+        platform::BinaryFile file(path, platform::BinaryFile::ReadOnly);
+        bytes = file.readUpTo(runfile::ToolRecordOffset, runfile::ToolRecordSize);
+    }
+    RunToolRecord tool;
+    if (bytes.size() == runfile::ToolRecordSize) tool.fromBytes(bytes);
+    return lastPrintedChannel(tool);
+}
+
 void keepDamagedPrintRecord(const QString& path, qint64 offset) {
     QByteArray bytes;
     {
@@ -221,7 +251,7 @@ void keepDamagedPrintRecord(const QString& path, qint64 offset) {
     if (bytes.size() < runfile::PrintSettingsSize) return;
     PrintSettingsRecord stored;
     stored.fromBytes(bytes);
-    if (const std::optional<QString> damage = printRecordDamage(stored))
+    if (const std::optional<QString> damage = printRecordDamage(stored, lastPrintedChannel(path)))
         keepFileBeside(path, KeepHow::Copy, "damaged", "The file",
                        " before its print settings, where " + *damage + ", are written over");
 }
@@ -252,13 +282,16 @@ bool GetPreviousPlotValues() {
         readRunHeaderRecords(file, 6);
     }
     PrintSettingsRecord& r = rec.PrintSettingsRec;
-    // A log count no record holds is told: the logs the window shows are not what was printed.
-    if (r.LogCount < 0 || r.LogCount > kMaxPlotLogs)
+    // A record that cannot be true is told: what the window shows is not what was printed.
+    const int lastChannel = lastPrintedChannel(rec.RunToolRec);
+    const std::optional<QString> damage = printLogsDamage(r, lastChannel);
+    if (damage && *damage != w.recordDamageTold)
         MsgBox("The print settings kept in " + QFileInfo(ps.PrintFileName).fileName() +
-                   " cannot all be used: " + *printRecordDamage(r) +
+                   " cannot all be used: " + *damage +
                    ". When they are next saved, the file is first kept beside it under another "
                    "name.",
                vbExclamation, QStringLiteral("Print settings"));
+    w.recordDamageTold = damage.value_or(QString());
     const Unusable unusable = unusableNumbers(r);
     const bool settings = holdsSettings(r);
     if (settings) {
@@ -342,8 +375,9 @@ bool GetPreviousPlotValues() {
         std::vector<int> laidOut;  // logs whose track reads as a new file's
         for (int from = 1; from <= stored; ++from) {
             const PrintLogRecord& e = r.Logs[size_t(from - 1)];
-            // A damaged entry naming a channel the store cannot hold would end the printout.
-            if (std::abs(int(e.Channel)) >= LoadedLogStore::MaxLogs) continue;
+            // A damaged entry naming a channel the store cannot hold would end the printout; one
+            // the file does not have would print what the store holds of another file.
+            if (std::abs(int(e.Channel)) > lastChannel) continue;
             const int k = ++count;
             ps.PlotLogName(k) = e.LogName.str();
             ps.PlotLogUnits(k) = e.Units.str();

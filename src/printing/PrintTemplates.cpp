@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -77,12 +78,18 @@ bool loadTemplate(const QString& name) {
     }
     const QByteArray bytes = t.readAll();
     t.close();
-    PrintSettingsRecord loaded;
-    if (bytes.size() == PrintSettingsRecord::Size) loaded.fromBytes(bytes);
-    if (bytes.size() != PrintSettingsRecord::Size || loaded.LogCount < 0 ||
-        loaded.LogCount > kMaxPlotLogs) {
+    if (bytes.size() != PrintSettingsRecord::Size) {
         tell("The template " + name.trimmed() + " could not be loaded: " + shown(tpr) +
              " is not a print template.");
+        return false;
+    }
+    // A template that cannot be true is refused whole: loaded, it would become the run file's own
+    // damaged record.
+    PrintSettingsRecord loaded;
+    loaded.fromBytes(bytes);
+    if (const std::optional<QString> damage = printLogsDamage(loaded)) {
+        tell("The template " + name.trimmed() + " could not be loaded: the print settings in " +
+             shown(tpr) + " cannot all be used: " + *damage + ".");
         return false;
     }
     const QString path = printState().PrintFileName;
@@ -90,6 +97,12 @@ bool loadTemplate(const QString& name) {
     if (!fault.isEmpty()) {
         tell("The template " + name.trimmed() + " could not be loaded into " + shown(path) + ": " +
              fault + ".");
+        return false;
+    }
+    // Nor is one naming a log the run file does not have: its channels are the file's logs.
+    if (const std::optional<QString> damage = printLogsDamage(loaded, lastPrintedChannel(path))) {
+        tell("The template " + name.trimmed() + " could not be loaded into " + shown(path) +
+             ": the print settings in " + shown(tpr) + " cannot all be used: " + *damage + ".");
         return false;
     }
     keepDamagedPrintRecord(path, runfile::PrintSettingsOffset);

@@ -87,6 +87,9 @@ struct PrintWindowModel {
     QString frprdefault;
     QStringList picprop;  // the lines of the printer's properties
     QString lbprintwhen, lbprintused;
+    // What was told of the printed file's print record while the window is open: the same damage
+    // is told once, not again each time the record is read (after a template is loaded or not).
+    QString recordDamageTold;
     // Style
     PrintLabel lbstyle[2];
     PrintLabel lbpanel[2];

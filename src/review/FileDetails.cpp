@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QTime>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -34,6 +35,10 @@ namespace {
 
 constexpr int NotesCapacity = 3900;
 constexpr int NotesLineWidth = 52;
+// The most lines of a notes file the panel shows: the notepad's full text (3900 characters) takes
+// some 80 lines of prose, a few dozen for most holes. A file of thousands, which the notepad never
+// wrote, would take minutes to show and grow the panel past the height it can hold.
+constexpr int NotesShownLines = 300;
 
 FileDetailLine line(const QString& text, bool bold = false, const QString& colour = "BLK") {
     return FileDetailLine{text, bold, 8, colour};
@@ -68,7 +73,11 @@ DetailView lithologyView(const QByteArray& bytes) {
     v.lines.push_back(line(" "));
     v.lines.push_back(line(" Depth range       Formation name", true));
     const int count = CLng(double(bytes.size()) / double(LithologyRecord::Size));
-    for (int i = 0; i < count; ++i) {
+    // A hole keeps its first 50 formations: the review, the print and the lithology tab read no
+    // more. A file holding more (thousands would grow the panel past what it can hold) lists those
+    // and says how many it holds.
+    const int shown = std::min(count, LithologyRecord::MaxFormations);
+    for (int i = 0; i < shown; ++i) {
         // A cut last record reads as if zero-filled.
         const LithologyRecord r =
             LithologyRecord::fromBytes(bytes.mid(i * LithologyRecord::Size, LithologyRecord::Size));
@@ -76,6 +85,12 @@ DetailView lithologyView(const QByteArray& bytes) {
             (Format(r.TopDepth, "###0.0") + " - " + Format(r.BottomDepth, "###0.0"))
                 .leftJustified(15, QLatin1Char(' '));
         v.lines.push_back(line("  " + range + "   " + r.FormationName.str()));
+    }
+    if (count > shown) {
+        v.lines.push_back(
+            line(" This file holds " + QString::number(count) + " formations:", true, "RED"));
+        v.lines.push_back(line("  the first " + QString::number(shown) + ", shown above, are used.",
+                               false, "RED"));
     }
     return v;
 }
@@ -119,12 +134,20 @@ DetailView notesView(const QByteArray& bytes) {
     const QString text = QString::fromLatin1(bytes);
     int position = 1;
     const platform::RoutineScope routineScope("get text line");
+    int more = 0;  // lines past those the panel shows
     while (position <= text.size()) {
         QString l;
         bool isHeading = false;
         GetTextLine(text, int(text.size()), position, NotesLineWidth, l, isHeading);
-        v.lines.push_back(isHeading ? line(l, true, "GRN") : line(l));
+        if (int(v.lines.size()) - 3 >= NotesShownLines)
+            ++more;
+        else
+            v.lines.push_back(isHeading ? line(l, true, "GRN") : line(l));
     }
+    if (more > 0)
+        v.lines.push_back(
+            line(" The notes go on for " + QString::number(more) + " more lines, not shown.", true,
+                 "RED"));
     return v;
 }
 

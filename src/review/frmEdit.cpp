@@ -830,18 +830,23 @@ void frmEdit::edithist_Click() {
 void frmEdit::showedithistory() {
     const RunHistoryRecord h = fileHistory();
     edithist->Clear();
-    picnoedit.setVisible(false);
     comundoedit.setEnabled(false);
-    if (h.EntryCount > 0) {
-        for (int k = 1; k <= std::min<int>(h.EntryCount, runfile::MaxHistoryEntries); ++k)
-            edithist->AddItem(historyLine(h.Entries[size_t(k - 1)]));
-        if (historyHasUnlistedEdits(h))
-            MsgBox(
-                "NOTE : Additional edits have been done but buffer full hence\r\n\r\nthese "
-                "entries were NOT saved in this history.",
-                vbOKOnly | vbExclamation, "Warning");
-    } else {
-        picnoedit.setVisible(true);
+    for (int k = 1; k <= std::clamp<int>(h.EntryCount, 0, runfile::MaxHistoryEntries); ++k)
+        edithist->AddItem(historyLine(h.Entries[size_t(k - 1)]));
+    picnoedit.setVisible(h.EntryCount <= 0);
+    // A history whose counts cannot be true is told, once while the window is open: the entries
+    // listed are the ones it holds, and no shift or undo is made on it (historyProblem).
+    if (const std::optional<QString> problem = historyProblem(h, false)) {
+        if (historyDamageTold_) return;
+        historyDamageTold_ = true;
+        MsgBox("The edit history kept in " + QFileInfo(logEditorState().File.path).fileName() +
+                   " cannot all be used: " + *problem + ".",
+               vbOKOnly | vbExclamation, "Edit history");
+    } else if (h.EntryCount > 0 && historyHasUnlistedEdits(h)) {
+        MsgBox(
+            "NOTE : Additional edits have been done but buffer full hence\r\n\r\nthese "
+            "entries were NOT saved in this history.",
+            vbOKOnly | vbExclamation, "Warning");
     }
 }
 

@@ -156,6 +156,8 @@ class frmEdit : public platform::Form, public platform::DefaultInstance<frmEdit>
     QTabWidget* tabs_ = nullptr;
     QTabWidget* calibTabs_ = nullptr;
     int shownSensor_ = -1;
+    // The file's history told as one that cannot be true: once while the window is open.
+    bool historyDamageTold_ = false;
     // The tool channels of the entries of `histsensors` and `shiftsensors`, in their order.
     QList<int> histChannels_;
     QList<int> shiftChannels_;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -457,20 +458,59 @@ TEST_F(PrintSettingsTest, ANewRunFilesRecordGetsFixedValuesNotThoseOfTheLastPrin
     EXPECT_EQ(rec.PrinterName.trimmed(), "");
 }
 
-TEST_F(PrintSettingsTest, AStoredLogWhoseChannelTheStoreCannotHoldIsLeftOut) {
+// A log naming a channel no run file has, or one its own file does not, is told as the window
+// opens and left out (printed, it would end the printout or draw what the store holds of another
+// file); the settings saved over it keep the file beside first.
+TEST_F(PrintSettingsTest, AStoredLogWhoseChannelTheFileHasNotIsToldAndLeftOut) {
     LoadLineColours(-1);
     printedRecord();
+    // The speed and two sensors: channels 1 to 3, then the current, voltage and marker, 4 to 6.
+    runFileRecords().RunToolRec.Channels = 3;
     rec.Logs[1].Channel = 20;  // the store holds the depth and channels 1 to 19
     rec.Logs[3].Channel = -32768;
-    writeFile();
+    rec.Logs[4].Channel = 7;
+    const QString path = writeFile();
+    const QByteArray before = fileBytes(path);
+    msgbox.expect(vbOK,
+                  "The print settings kept in BH1_K101_01.trv cannot all be used: their log 2 "
+                  "(Log2) names channel 20, which no run file has. When they are next saved, the "
+                  "file is first kept beside it under another name.");
     ASSERT_TRUE(GetPreviousPlotValues());
-    ASSERT_EQ(ps.PlotLogCount, 3);
-    ASSERT_EQ(w.listlogreqd.ListCount(), 3);
-    const char* names[] = {"Log1", "Log3", "Log5"};
-    for (int k = 1; k <= 3; ++k) {
+    ASSERT_EQ(ps.PlotLogCount, 2);
+    ASSERT_EQ(w.listlogreqd.ListCount(), 2);
+    const char* names[] = {"Log1", "Log3"};
+    for (int k = 1; k <= 2; ++k) {
         EXPECT_EQ(ps.PlotLogName(k).trimmed(), names[k - 1]);
         EXPECT_NO_THROW(filterlogdata(k)) << "log " << k;
     }
+    EXPECT_EQ(fileBytes(path), before);
+    // Read again while the window is open (after the template window), it is not told again.
+    ASSERT_TRUE(GetPreviousPlotValues());
+    EXPECT_EQ(ps.PlotLogCount, 2);
+    ASSERT_TRUE(SavePrintSettings(-1));
+    const QStringList kept = QDir(root()).entryList({"BH1_K101_01.trv.damaged-*"});
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(fileBytes(root() + "/" + kept[0]), before);
+
+    // Its own file's last channel, the magnetic marker's, is read as any.
+    printedRecord();
+    runFileRecords().RunToolRec.Channels = 3;
+    rec.Logs[4].Channel = -6;
+    writeFile();
+    ASSERT_TRUE(GetPreviousPlotValues());
+    EXPECT_EQ(ps.PlotLogCount, 5);
+    EXPECT_EQ(ps.PlotLogChannel(5), -6);
+
+    // Beyond it, named by its channel alone when it has no name.
+    printedRecord();
+    runFileRecords().RunToolRec.Channels = 3;
+    rec.Logs[0].Channel = 7;
+    rec.Logs[0].LogName = "";
+    writeFile();
+    msgbox.expect(vbOK, "their log 1 names channel 7, which the file does not have.");
+    ASSERT_TRUE(GetPreviousPlotValues());
+    EXPECT_EQ(ps.PlotLogCount, 4);
+    EXPECT_EQ(ps.PlotLogName(1).trimmed(), "Log2");
 }
 
 TEST_F(PrintSettingsTest, AStoredNumberThatIsNoNumberReadsAsTheWindowShowsAFileNeverPrinted) {

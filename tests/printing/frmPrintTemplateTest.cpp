@@ -262,7 +262,7 @@ TEST_F(frmPrintTemplateTest, ATemplateOrFileThatCannotBeUsedIsNamedAndNothingCha
     struct Case {
         const char* what;
         std::function<void()> arrange;
-        const char* message;
+        QString message;
     };
     const QString tpr = templateFile("house");
     const std::vector<Case> cases = {
@@ -278,7 +278,31 @@ TEST_F(frmPrintTemplateTest, ATemplateOrFileThatCannotBeUsedIsNamedAndNothingCha
              t[152] = 21;
              writeBytes(tpr, t);
          },
-         "house.tpr is not a print template."},
+         "the print settings in " + QDir::toNativeSeparators(tpr) +
+             " cannot all be used: they list 21 logs, where a print holds 0 to 20."},
+        // The second log's channel, an Integer at 200 + 80 + 38: 999.
+        {"a log on channel 999",
+         [&] {
+             writeTemplate("house");
+             QByteArray t = fileBytes(tpr);
+             t[318] = char(0xE7);
+             t[319] = 3;
+             writeBytes(tpr, t);
+         },
+         "house.tpr cannot all be used: their log 2 (Density) names channel 999, which no run "
+         "file has."},
+        // The run's logs are channels 1 to 6: the speed, gamma, density and the trailer's three.
+        {"a log the run file has not",
+         [&] {
+             writeTemplate("house");
+             QByteArray t = fileBytes(tpr);
+             t[318] = 7;
+             writeBytes(tpr, t);
+         },
+         "could not be loaded into " + QDir::toNativeSeparators(runFile) +
+             ": the print settings in " + QDir::toNativeSeparators(tpr) +
+             " cannot all be used: their log 2 (Density) names channel 7, which the file does "
+             "not have."},
         {"run file gone",
          [&] {
              writeTemplate("house");

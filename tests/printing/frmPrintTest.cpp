@@ -67,7 +67,7 @@ class frmPrintTest : public TarvikTest {
         PrintState& ps = printState();
         runFileRecords().FileHeaderRec.Signature = "TARVIK";
         ps.PrintFileName = root() + "/BH1_K101_01.trv";
-        writePrintedRunFile(ps.PrintFileName, QByteArray(100, '\0'));
+        writePrintedRunFile(ps.PrintFileName, QByteArray(100, '\0'), 3);
         LoadedLogStore& store = loadedLogStore();
         store.ChanCount = 7;
         const char* names[] = {"Speed",   "Gamma",   "Density",

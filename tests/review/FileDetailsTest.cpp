@@ -2,6 +2,7 @@
 
 #include "../datafiles/RuvoFixture.h"
 #include "ReviewFixture.h"
+#include "datafiles/CompanionRecords.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileReader.h"
 #include "platform/Format.h"
@@ -233,6 +234,44 @@ TEST_F(FileDetailsTest, CompanionFileViews) {
     EXPECT_EQ(n.lines[4], (FileDetailLine{" ", false, 8, "BLK"}));
     EXPECT_EQ(n.lines[5], (FileDetailLine{"Water inflow at 12 m ", false, 8, "BLK"}));
     EXPECT_EQ(n.lines[6].text, QString(52, 'x') + " ");
+}
+
+// A lithology file of more formations than a hole keeps, or notes of more lines than the notepad
+// writes, list what the panel can hold and say how much more the file holds. Shown whole, some
+// thousand lines grew the panel past its height and the program ended on an overflow, after
+// minutes.
+TEST_F(FileDetailsTest, ACompanionFileTooLongForThePanelListsItsStartAndSaysSo) {
+    QByteArray lith;
+    for (int k = 0; k < 3000; ++k) {
+        LithologyRecord r;
+        r.TopDepth = float(k), r.BottomDepth = float(k + 1);
+        r.FormationName = "Sand";
+        lith += r.toBytes();
+    }
+    const QString lithology = projectFile("BH1_lithology.trv");
+    writeBytes(lithology, lith.left(50 * LithologyRecord::Size));
+    EXPECT_EQ(texts(tarvikDetailView(lithology)).size(), 4 + 50);
+    writeBytes(lithology, lith);
+    const QStringList l = texts(tarvikDetailView(lithology));
+    ASSERT_EQ(l.size(), 4 + 50 + 2);
+    EXPECT_EQ(l[53], "  49.0 - 50.0       " + QString("Sand").leftJustified(30));
+    EXPECT_EQ(l[54], " This file holds 3000 formations:");
+    EXPECT_EQ(l[55], "  the first 50, shown above, are used.");
+
+    QByteArray text;
+    for (int k = 1; k <= 2500; ++k) text += "Line " + QByteArray::number(k) + "\r\n";
+    const QString notes = projectFile("BH1_notes.trv");
+    writeBytes(notes, text);
+    const QStringList n = texts(tarvikDetailView(notes));
+    ASSERT_EQ(n.size(), 3 + 300 + 1);
+    EXPECT_EQ(n[302], "Line 300 ");
+    EXPECT_EQ(n[303], " The notes go on for 2200 more lines, not shown.");
+
+    // In the file manager's panel.
+    for (const char* name : {"BH1_lithology.trv", "BH1_notes.trv"}) {
+        EXPECT_EQ(faultNumberOf([&] { fileManagerOn(name); }), 0) << name;
+        frmFile::unload();
+    }
 }
 
 TEST(GetTextLineTest, BreaksAtALateBlankAndCutsOtherwise) {

@@ -364,6 +364,41 @@ TEST_F(frmEditTest, ZoomAndStepsAreHeld) {
 
 namespace {
 
+// A history whose counts cannot be true is told once when the history tab shows it, the entries
+// it holds listed; the file keeps every byte.
+TEST_F(frmEditTest, AHistoryWhoseCountsCannotBeTrueIsToldWhenShown) {
+    const struct {
+        qint16 entries, edits;
+        const char* told;
+    } cases[] = {{999, 999, "its edit history counts 999 entries, where it holds 0 to 50."},
+                 {50, -5, "its edit history counts -5 edits, where no count is below 0."}};
+    for (const auto& c : cases) {
+        RunHistoryRecord history;
+        for (HistoryEntry& e : history.Entries) e.EntryText = "BULKSHIFT,0.1";
+        history.EntryCount = c.entries;
+        history.EditEntries = c.edits;
+        {
+            platform::BinaryFile f(path, platform::BinaryFile::ReadWrite);
+            f.write(runfile::HistoryOffset, history.toBytes());
+        }
+        const QByteArray before = fileBytes(path);
+        editFromFileManager([&](frmEdit& w) {
+            msgbox.expect(vbOK, QString("The edit history kept in BH-7_K305_01.trv cannot all be "
+                                        "used: ") +
+                                    c.told);
+            w.tbMain.setTab(5);
+            EXPECT_EQ(msgbox.pending(), 0) << c.told;
+            EXPECT_EQ(w.edithist->ListCount(), 50) << c.told;
+            // Shown again, as after an undo it refused, it is not told again.
+            w.tbMain.setTab(0);
+            w.tbMain.setTab(5);
+            EXPECT_EQ(w.edithist->ListCount(), 50) << c.told;
+            w.cmdclose.Click();
+        });
+        EXPECT_EQ(fileBytes(path), before) << c.told;
+    }
+}
+
 // A current value no Long holds (a calibration from the file can make one) is shown whole in the
 // statistics, not a fault that ends the program.
 TEST_F(frmEditTest, StatisticsShowValuesBeyondALong) {
