@@ -11,7 +11,6 @@
 #include "datafiles/RuvoReader.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
-#include "platform/SaveLeftovers.h"
 
 namespace {
 
@@ -115,8 +114,6 @@ QString entryPath(const QString& text) {
 std::vector<FileEntry> listProjectFileEntries(const QString& folder, const QString& holeFilter,
                                               bool showAll, bool byDate, const QDate& today) {
     const platform::RoutineScope routineScope("listprojectfiles");
-    // What a save killed half-way left beside a run file or a hole's companion file goes first.
-    platform::removeLeftoverReplacements(folder, QStringLiteral(".trv"));
     std::vector<FileEntry> entries;
     const QString todayText = Format(QDateTime(today, QTime(0, 0)), "dd-mmm-yy");
     const QString hole = holeFilter.trimmed();
