@@ -1,6 +1,5 @@
 #include "review/ProjectFiles.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -11,6 +10,7 @@
 #include "datafiles/RuvoReader.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
+#include "platform/Paths.h"
 
 namespace {
 
@@ -118,7 +118,7 @@ std::vector<FileEntry> listProjectFileEntries(const QString& folder, const QStri
     const QString todayText = Format(QDateTime(today, QTime(0, 0)), "dd-mmm-yy");
     const QString hole = holeFilter.trimmed();
     for (const QString& name : folderFiles(folder)) {
-        const QString path = QDir(folder).filePath(name);
+        const QString path = platform::joinPath(folder, name);
         const ProjectFileKind kind = projectFileKind(path);
         platform::setStep(1);
         const QDateTime modified = QFileInfo(path).lastModified();
@@ -158,7 +158,7 @@ QStringList projectHoles(const QString& folder) {
     const platform::RoutineScope routineScope("locate drill holes");
     QStringList holes;
     for (const QString& name : folderFiles(folder, QStringLiteral("*.TRV"))) {
-        const QString path = QDir(folder).filePath(name);
+        const QString path = platform::joinPath(folder, name);
         QFile probe(path);
         if (!probe.open(QIODevice::ReadOnly)) continue;
         const qint64 length = probe.size();

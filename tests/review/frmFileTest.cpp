@@ -9,6 +9,8 @@
 #include <QTabBar>
 #include <QtEndian>
 
+#include <set>
+
 #include "../datafiles/ForeignLasFixture.h"
 #include "../datafiles/RuvoFileBuilder.h"
 #include "ReviewFixture.h"
@@ -571,4 +573,43 @@ TEST_F(frmFileTest, EveryWindowThatListsTheProjectLeavesTheUsersCopiesAsTheyAre)
         EXPECT_TRUE(kept != after.end() && kept->second == content) << name.toStdString();
     }
     EXPECT_EQ(after.size(), before.size());
+}
+
+// The runs of a hole whose id begins with ":" are files of the project like any other: the file
+// manager lists the hole and its runs with their own paths, and its splice and merge tabs and the
+// batch export take them. Qt reads a bare ":name" as a built-in resource, not a file.
+TEST_F(frmFileTest, TheRunsOfAHoleWhoseIdBeginsWithAColonAreListedInEveryWindow) {
+    recordRun(":BH1_K327_01.trv", {1, 2});
+    recordRun(":BH1_K327_03.trv", {3, 4});
+    frmFile& f = open();
+    EXPECT_TRUE(items(f.FileHoles).contains(":BH1"));
+    ASSERT_TRUE(items(f.DrillHoles).contains(":BH1"));
+    click(f, ":BH1_K327_01.trv");
+    EXPECT_EQ(f.entry(f.filelist->ListIndex()).path, projectFile(":BH1_K327_01.trv"));
+    EXPECT_EQ(commands(f), "11110");
+
+    f.TBSelect_Click(1);
+    f.DrillHoles->setCurrentIndex(int(items(f.DrillHoles).indexOf(":BH1")));
+    f.DrillHoles_Click();
+    EXPECT_EQ(spliceState().HoleRunCount, 2);
+    f.TBSelect_Click(2);
+    f.DrillHolesMerge->setCurrentIndex(int(items(f.DrillHolesMerge).indexOf(":BH1")));
+    f.DrillHolesMerge_Click();
+    const std::vector<QString>& merged = mergeList().MergeRunFile;
+    EXPECT_EQ(
+        std::set<QString>(merged.begin(), merged.end()),
+        (std::set<QString>{projectFile(":BH1_K327_01.trv"), projectFile(":BH1_K327_03.trv")}));
+
+    batchExportHooks().hideSplash = [] {};
+    frmBatchProcessing& batch = frmBatchProcessing::instance();
+    batch.Form_Activate();
+    QStringList offered;
+    for (int tool = 0; tool < batch.toollist->ListCount(); ++tool) {
+        batch.toollist->setListIndex(tool);
+        batch.comnext.Click();
+        for (int row = 0; row < batch.filesIN->ListCount(); ++row)
+            offered << batch.filesIN->PlainText(row);
+        batch.comback.Click();
+    }
+    EXPECT_EQ(offered.filter(":BH1_K327_0").size(), 2) << offered.join(", ").toStdString();
 }
