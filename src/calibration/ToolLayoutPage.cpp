@@ -18,7 +18,7 @@ namespace {
 QString entryAnyCase(const QString& folder, const QString& name) {
     const QDir dir(folder);
     for (const QString& entry : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        if (entry.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(entry);
+        if (entry.compare(name, Qt::CaseInsensitive) == 0) return platform::joinPath(folder, entry);
     return {};
 }
 
@@ -41,7 +41,7 @@ QStringList helpPictureFiles(const QString& toolId) {
         return a.compare(b, Qt::CaseInsensitive) < 0;
     });
     QStringList paths;
-    for (const QString& name : names) paths << QDir(folder).filePath(name);
+    for (const QString& name : names) paths << platform::joinPath(folder, name);
     return paths;
 }
 

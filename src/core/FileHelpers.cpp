@@ -29,7 +29,8 @@ std::optional<QString> holeFilePath(const QString& hole, const QString& suffix) 
     const QFileInfo wanted(*path);
     const QDir folder = wanted.absoluteDir();
     for (const QString& name : folder.entryList(QDir::Files))
-        if (name.compare(wanted.fileName(), Qt::CaseInsensitive) == 0) return folder.filePath(name);
+        if (name.compare(wanted.fileName(), Qt::CaseInsensitive) == 0)
+            return platform::joinPath(folder.path(), name);
     return path;
 }
 
@@ -57,8 +58,8 @@ void backuploggingrun(const QString& path) {
     for (const QString& folder : folders) {
         if (folder.toUpper() != "BACKUP") continue;
         platform::setStep(1);
-        const QString target =
-            platform::joinPath(project.filePath(folder), QFileInfo(path).fileName());
+        const QString target = platform::joinPath(platform::joinPath(project.path(), folder),
+                                                  QFileInfo(path).fileName());
         platform::copyFile(path, target, true);
         return;
     }

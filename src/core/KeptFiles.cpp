@@ -9,15 +9,17 @@
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
 #include "platform/Numbers.h"
+#include "platform/Paths.h"
 
 QString keptFileName(const QString& path, const QString& tag) {
     const QFileInfo info(path);
     const QString stem = info.fileName() + "." + tag + "-" + Format(Now(), "dd-mmm-yyyy");
     QString name = stem;
-    for (int n = 2; QFileInfo::exists(info.dir().filePath(name)) ||
-                    QFileInfo(info.dir().filePath(name)).isSymLink();
-         ++n)
-        name = stem + "-" + CStr(n);
+    const auto taken = [&](const QString& n) {
+        const QString p = platform::joinPath(info.path(), n);
+        return QFileInfo::exists(p) || QFileInfo(p).isSymLink();
+    };
+    for (int n = 2; taken(name); ++n) name = stem + "-" + CStr(n);
     return name;
 }
 
@@ -25,7 +27,7 @@ QString keepFileBeside(const QString& path, KeepHow how, const QString& tag, con
                        const QString& reason) {
     const QFileInfo info(path);
     const QString name = keptFileName(path, tag);
-    const QString kept = info.dir().filePath(name);
+    const QString kept = platform::joinPath(info.path(), name);
     // Neither a copy nor a rename replaces a file of the new name: a copy kept earlier stays.
     const bool done = how == KeepHow::Copy ? QFile::copy(path, kept) : QFile::rename(path, kept);
     if (!done)

@@ -48,7 +48,10 @@ class BinaryFile {
 // The whole file; faults errFileNotFound when missing.
 QByteArray readWholeFile(const QString& path);
 // Replaces a file through a temporary file in the same folder and a rename, so an interruption
-// leaves either the old file or the new one whole. Faults on failure.
+// leaves either the old file or the new one whole. Faults on failure. Where the file system keeps
+// no nameless file, a save cut short leaves its temporary file beside the file (its name, a point
+// and six letters): the program lists it nowhere and leaves it there, as it cannot tell it from a
+// copy the user named so.
 void replaceFileAtomically(const QString& path, const QByteArray& bytes);
 
 // Text files the program writes: single-byte text (Latin-1), every line ending in CR LF.

@@ -62,7 +62,9 @@ bool ensureProgramFolder() {
 }
 
 QString joinPath(const QString& folder, const QString& name) {
-    if (folder.isEmpty()) return name;
+    // A path that begins with ":" is one of the program's built-in resources to Qt, never a file:
+    // a name that begins so, alone, is a file of the working folder.
+    if (folder.isEmpty()) return name.startsWith(QLatin1Char(':')) ? "./" + name : name;
     if (folder.endsWith('/')) return folder + name;
     return folder + "/" + name;
 }

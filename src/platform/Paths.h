@@ -23,7 +23,10 @@ QString shippedProgramFiles();
 // be copied into it.
 bool ensureProgramFolder();
 
-// Joins a folder and a name with one separator.
+// Joins a folder and a name with one separator: the path of that name inside that folder, whatever
+// the name begins with. Every path made from a name (a user's, or one read from a folder) is made
+// here. Qt's own joins (QDir::filePath, QFileInfo(dir, name)) give a name that begins with ":"
+// back alone, which Qt then reads as a built-in resource rather than a file of the folder.
 QString joinPath(const QString& folder, const QString& name);
 
 // Whether a name taken from outside (a project name, a hole id) stays inside the folder it is

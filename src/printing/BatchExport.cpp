@@ -45,7 +45,7 @@ QStringList runFilesOfProject(QStringList* refused = nullptr) {
     const QStringList names =
         folder.entryList({QStringLiteral("*.trv")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QString& name : names) {
-        const QString path = folder.filePath(name);
+        const QString path = platform::joinPath(folder.path(), name);
         FileType kind = FileType::Other;
         try {
             getfilekind(path, kind);

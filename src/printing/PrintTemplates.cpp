@@ -61,11 +61,12 @@ QString templateFile(const QString& name) {
     // The list shows ".TPR" files too (templates brought from another machine): the name must
     // reach the file it was listed for, whatever the case of its extension.
     const QDir folder(platform::programFolder());
-    if (!folder.exists(file))
+    const QString path = platform::joinPath(folder.path(), file);
+    if (!QFileInfo::exists(path))
         for (const QString& other : folder.entryList({QStringLiteral("*.tpr")}, QDir::Files))
             if (other.compare(file, Qt::CaseInsensitive) == 0 && other.startsWith(name.trimmed()))
-                return folder.filePath(other);
-    return platform::joinPath(platform::programFolder(), file);
+                return platform::joinPath(folder.path(), other);
+    return path;
 }
 
 bool loadTemplate(const QString& name) {

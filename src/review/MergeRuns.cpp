@@ -1,6 +1,5 @@
 #include "review/MergeRuns.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -23,6 +22,7 @@
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
 #include "platform/Numbers.h"
+#include "platform/Paths.h"
 #include "platform/SharedState.h"
 #include "platform/TypedNumber.h"
 #include "review/ProjectFiles.h"
@@ -50,7 +50,7 @@ void locateMergeRuns(const QString& folder, const QString& hole) {
     m.clear();
     const QString wanted = hole.trimmed();
     for (const QString& name : folderFiles(folder, QStringLiteral("*.TRV"))) {
-        const QString path = QDir(folder).filePath(name);
+        const QString path = platform::joinPath(folder, name);
         FileType kind = FileType::Other;
         getfilekind(path, kind);
         if (kind != FileType::RunFile) continue;
@@ -205,7 +205,7 @@ MergeOutcome mergeTickedRuns(const QString& folder, const QString& hole,
     const platform::RoutineScope routineScope("commerge click");
     MergeOutcome out;
     const QString pattern =
-        QDir(folder).filePath(hole.trimmed() + QStringLiteral("_mergedlog") + "_*.trv");
+        platform::joinPath(folder, hole.trimmed() + QStringLiteral("_mergedlog") + "_*.trv");
     qint16 found = 0;
     qint16 next = 0;
     QString lastRun;

@@ -1,6 +1,5 @@
 #include "review/ProjectFiles.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -11,7 +10,7 @@
 #include "datafiles/RuvoReader.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
-#include "platform/SaveLeftovers.h"
+#include "platform/Paths.h"
 
 namespace {
 
@@ -115,13 +114,11 @@ QString entryPath(const QString& text) {
 std::vector<FileEntry> listProjectFileEntries(const QString& folder, const QString& holeFilter,
                                               bool showAll, bool byDate, const QDate& today) {
     const platform::RoutineScope routineScope("listprojectfiles");
-    // What a save killed half-way left beside a run file or a hole's companion file goes first.
-    platform::removeLeftoverReplacements(folder, QStringLiteral(".trv"));
     std::vector<FileEntry> entries;
     const QString todayText = Format(QDateTime(today, QTime(0, 0)), "dd-mmm-yy");
     const QString hole = holeFilter.trimmed();
     for (const QString& name : folderFiles(folder)) {
-        const QString path = QDir(folder).filePath(name);
+        const QString path = platform::joinPath(folder, name);
         const ProjectFileKind kind = projectFileKind(path);
         platform::setStep(1);
         const QDateTime modified = QFileInfo(path).lastModified();
@@ -161,7 +158,7 @@ QStringList projectHoles(const QString& folder) {
     const platform::RoutineScope routineScope("locate drill holes");
     QStringList holes;
     for (const QString& name : folderFiles(folder, QStringLiteral("*.TRV"))) {
-        const QString path = QDir(folder).filePath(name);
+        const QString path = platform::joinPath(folder, name);
         QFile probe(path);
         if (!probe.open(QIODevice::ReadOnly)) continue;
         const qint64 length = probe.size();

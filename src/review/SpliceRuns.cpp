@@ -1,7 +1,6 @@
 #include "review/SpliceRuns.h"
 
 #include <QDate>
-#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -23,6 +22,7 @@
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
+#include "platform/Paths.h"
 #include "platform/RecordLayout.h"
 #include "platform/SharedState.h"
 #include "review/ProjectFiles.h"
@@ -101,7 +101,7 @@ void LocateDrillHoleRuns(const QString& folder, const QString& hole) {
     const QString wanted = hole.trimmed();
     for (const QString& name : folderFiles(folder, QStringLiteral("*.TRV"))) {
         if (s.HoleRunCount >= SpliceState::MaxRuns) break;
-        const QString path = QDir(folder).filePath(name);
+        const QString path = platform::joinPath(folder, name);
         FileType kind = FileType::Other;
         getfilekind(path, kind);
         const qsizetype under = name.indexOf(QLatin1Char('_'));
@@ -513,7 +513,7 @@ bool spliceProcedure(bool headerFromFirst, int avg, std::vector<ProcedureLine>& 
         const qsizetype u1 = name.indexOf(QLatin1Char('_'));
         const qsizetype u2 = u1 < 0 ? -1 : name.indexOf(QLatin1Char('_'), u1 + 1);
         const QString stem = u2 >= 0 ? name.left(u2 + 1) : shownName(first) + "_";
-        const QString pattern = QFileInfo(first).dir().filePath(stem + "*.trv");
+        const QString pattern = platform::joinPath(QFileInfo(first).path(), stem + "*.trv");
         qint16 found = 0;
         qint16 next = 0;
         QString last;

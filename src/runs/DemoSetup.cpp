@@ -1,6 +1,5 @@
 #include "runs/DemoSetup.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include "core/AppState.h"
@@ -16,6 +15,7 @@
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
+#include "platform/Paths.h"
 #include "platform/SharedState.h"
 #include "runs/RunFileEquipment.h"
 #include "state/LinkState.h"
@@ -47,7 +47,7 @@ std::vector<DemoFileEntry> demoProjectFiles(const QString& folder) {
     std::vector<DemoFileEntry> entries;
     for (const QString& name : folderFiles(folder)) {
         if (name.size() < 3 || name.right(3).toUpper() != "TRV") continue;
-        const QString path = QDir(folder).filePath(name);
+        const QString path = platform::joinPath(folder, name);
         FileType kind = FileType::Other;
         getfilekind(path, kind);
         if (kind != FileType::RunFile) continue;

@@ -19,6 +19,7 @@
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
+#include "platform/Paths.h"
 #include "runs/LiveRingUpdates.h"
 #include "runs/RunFileWriter.h"
 #include "state/DecodedScan.h"
@@ -55,7 +56,8 @@ bool CheckLoggingRuns(const QString& pattern, qint16& runCount, qint16& nextRun,
     for (const QString& name : names) {
         runCount = qint16(runCount + 1);
         highest = std::max(highest, runNumberOf(name));
-        const QDateTime modified = QFileInfo(folder.filePath(name)).lastModified();
+        const QDateTime modified =
+            QFileInfo(platform::joinPath(folder.path(), name)).lastModified();
         lastRunText = Format(modified, "dddd, dd-mmm-yyyy") + " at " + Format(modified, "hh:mm");
     }
     if (highest >= MaxRunNumber) {

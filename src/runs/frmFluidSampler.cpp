@@ -161,7 +161,7 @@ void frmFluidSampler::Form_Load() {
     helplist.clear();
     const QDir folder(platform::programFolder() + "/help/calibration");
     for (const QString& name : folder.entryList({"K135-*.gif"}, QDir::Files, QDir::Name))
-        helplist << folder.filePath(name);
+        helplist << platform::joinPath(folder.path(), name);
     HelpPage = 1;
     comhelpback.setEnabled(false);
     showHelpPage();

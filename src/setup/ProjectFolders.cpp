@@ -89,7 +89,8 @@ ProjectListing listProjects(const QString& drive) {
         if (hidden(name)) continue;
         qint64 files = 0;
         qint64 bytes = 0;
-        for (const QFileInfo& f : QDir(root.filePath(name)).entryInfoList(QDir::Files)) {
+        for (const QFileInfo& f :
+             QDir(platform::joinPath(root.path(), name)).entryInfoList(QDir::Files)) {
             if (hidden(f.fileName())) continue;
             ++files;
             bytes += f.size();

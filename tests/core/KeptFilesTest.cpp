@@ -69,3 +69,30 @@ TEST_F(KeptFilesTest, AFileThatCannotBeKeptIsAFault) {
     EXPECT_TRUE(QDir(root()).entryList({"UserTools-Winches.dat*"}, QDir::Files).isEmpty());
     EXPECT_TRUE(loggedTexts().filter("is kept as").isEmpty());
 }
+
+// A file whose name begins with ":" (a hole's file, the hole id beginning so) is kept in its own
+// folder like any other, and the event log names the copy that is there: Qt reads a bare ":name"
+// as a built-in resource, and the copy once went to the working folder.
+TEST_F(KeptFilesTest, AFileWhoseNameBeginsWithAColonIsKeptInItsOwnFolder) {
+    clock().setNow(QDateTime(QDate(2026, 12, 16), QTime(9, 0)));
+    const QString path = write(":BH1_notes.trv", "notes");
+    const struct {
+        KeepHow how;
+        const char* kept;
+    } cases[] = {
+        {KeepHow::Copy, ":BH1_notes.trv.damaged-16-Dec-2026"},
+        {KeepHow::Move, ":BH1_notes.trv.damaged-16-Dec-2026-2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kept);
+        const QString stray = QDir::current().absolutePath() + "/" + c.kept;
+        const QString kept = keepFileBeside(path, c.how, "damaged", "The notes file", "");
+        EXPECT_FALSE(QFileInfo::exists(stray));
+        QFile::remove(stray);
+        EXPECT_EQ(kept, root() + "/" + c.kept);
+        EXPECT_EQ(platform::readWholeFile(root() + "/" + c.kept), "notes");
+        EXPECT_EQ(lastOf(loggedTexts()), "The notes file " + QDir::toNativeSeparators(path) +
+                                             " is kept as " + c.kept + ".");
+    }
+    EXPECT_FALSE(QFileInfo::exists(path));
+}

@@ -12,71 +12,15 @@
 #include <QString>
 #include <QStringList>
 
+#include "SourceCode.h"
 #include "support/BuildPaths.h"
 
 namespace {
 
-// The code of a file with its comments and the contents of its texts blanked out (lines kept),
-// so that prose or a message that mentions a connection does not count as one.
-QString codeOf(const QString& text) {
-    QString out = text;
-    enum { Code, Line, Block, Text, Char } state = Code;
-    for (qsizetype i = 0; i < out.size(); ++i) {
-        const QChar c = out[i];
-        const QChar next = i + 1 < out.size() ? out[i + 1] : QChar();
-        switch (state) {
-            case Code:
-                if (c == '/' && next == '/') {
-                    state = Line;
-                    out[i] = ' ';
-                } else if (c == '/' && next == '*') {
-                    state = Block;
-                    out[i] = ' ';
-                } else if (c == '"') {
-                    state = Text;
-                } else if (c == '\'') {
-                    state = Char;
-                }
-                break;
-            case Line:
-                if (c == '\n')
-                    state = Code;
-                else
-                    out[i] = ' ';
-                break;
-            case Block:
-                if (c == '*' && next == '/') {
-                    out[i] = out[i + 1] = ' ';
-                    ++i;
-                    state = Code;
-                } else if (c != '\n') {
-                    out[i] = ' ';
-                }
-                break;
-            case Text:
-            case Char:
-                if (c == '\\') {
-                    out[i] = ' ';
-                    if (i + 1 < out.size() && out[i + 1] != '\n') out[++i] = ' ';
-                } else if (c == (state == Text ? '"' : '\'')) {
-                    state = Code;
-                } else if (c != '\n') {
-                    out[i] = ' ';
-                }
-                break;
-        }
-    }
-    return out;
-}
-
 // The lines (from 1) of a file's code that connect a handler past the event trap.
 std::vector<int> untrappedConnections(const QString& text) {
     static const QRegularExpression call(R"((?<![\w])(connect|singleShot|invokeMethod)\s*\()");
-    const QString code = codeOf(text);
-    std::vector<int> lines;
-    for (auto m = call.globalMatch(code); m.hasNext();)
-        lines.push_back(int(code.left(m.next().capturedStart()).count('\n')) + 1);
-    return lines;
+    return layout_check::codeLinesMatching(text, call);
 }
 
 // The platform's one way of connecting handlers is the only place that may call Qt's own.

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
+#include "platform/BinaryFile.h"
+#include "platform/Paths.h"
 #include "support/TarvikTest.h"
 
 class PathNamesTest : public TarvikTest {};
@@ -50,4 +54,38 @@ TEST_F(PathNamesTest, ANameStaysOneEntryOfItsFolderOrIsRefused) {
         msgbox.expect(vbOK, "The hole id \"");
         EXPECT_EQ(platform::namedPath("/p", c.name, "_notes.trv", "hole id"), std::nullopt);
     }
+}
+
+// A path made from a name lies in the folder it names, whatever the name begins with: Qt reads a
+// path that begins with ":" as one of the program's built-in resources, so such a name never
+// stands alone. A file written at each path is a file of that folder.
+TEST_F(PathNamesTest, APathMadeFromANameLiesInItsFolderWhateverTheNameBeginsWith) {
+    const QString folder = root() + "/Proj";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const struct {
+        QString folder;
+        QString name;
+        QString path;
+    } cases[] = {
+        {folder, ":BH1_notes.trv", folder + "/:BH1_notes.trv"},
+        {folder + "/", ":BH1", folder + "/:BH1"},
+        {folder, ":", folder + "/:"},
+        {folder, "::x", folder + "/::x"},
+        {folder, ":/x", folder + "/:/x"},
+        {folder, "a:b", folder + "/a:b"},
+        {folder, "~x", folder + "/~x"},
+        {folder, "BH1_notes.trv", folder + "/BH1_notes.trv"},
+        {"", ":BH1", "./:BH1"},
+        {"", "BH1", "BH1"},
+        {"rel", ":BH1", "rel/:BH1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString() + " + " + c.name.toStdString());
+        const QString path = platform::joinPath(c.folder, c.name);
+        EXPECT_EQ(path, c.path);
+        if (!path.startsWith(folder) || c.name.contains('/')) continue;
+        platform::replaceFileAtomically(path, c.name.toLatin1());
+        EXPECT_EQ(platform::readWholeFile(folder + "/" + c.name), c.name.toLatin1());
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 7);
 }

@@ -190,39 +190,3 @@ TEST_F(ProjectFilesTest, ANameHoldingAngleBracketsKeepsItsOwnPath) {
     EXPECT_EQ(entries[0].path, projectFile("BH1_a<b>c.trv"));
     EXPECT_EQ(entries[0].kind, ProjectFileKind::Tarvik);
 }
-
-TEST_F(ProjectFilesTest, ListingRemovesTheLeftoversOfAKilledSaveAndNothingElse) {
-    makeProject();
-    // What a save killed half-way leaves where the file system holds no nameless file: the
-    // replaced file's whole name, a point and six random letters. The rest only look alike, a
-    // user's copies named with a six-letter word among them.
-    const QStringList leftovers = {"BH1_K305_01.trv.LyObaP", "BH1_notes.trv.qWeRty",
-                                   "BH2_K120_03.TRV.ABCDEf", "BH1_K305_01.trv.aAAAAA"};
-    const QStringList others = {"BH1_K305_01.trv.bak",
-                                "BH1_K305_01.trv.LyObaP1",
-                                "BH1_K305_01.trv.Ly0baP",
-                                "BH1_K305_01.las.LyObaP",
-                                "notes.txt.LyObaP",
-                                "BH1_K305_01trv.LyObaP",
-                                ".trv.LyObaP",
-                                "BH1_K120_01.trv.backup",
-                                "BH1_K120_01.trv.BACKUP",
-                                "BH1_K120_01.trv.Backup",
-                                "BH1_notes.trv.before",
-                                "BH2_K120_03.TRV.BEFORE"};
-    for (const QString& name : leftovers + others) writeBytes(projectFile(name), "part of a save");
-    ASSERT_TRUE(QDir().mkpath(projectFile("BH3.trv.FolDer")));
-    ASSERT_TRUE(QFile::link(projectFile("BH1_K305_01.trv"), projectFile("BH1_K305_01.trv.LinkEd")));
-    const QByteArray run = fileBytes(projectFile("BH1_K305_01.trv"));
-
-    const auto entries = listProjectFileEntries(projectDir(), AllHoles, false, false, {});
-    for (const QString& name : leftovers)
-        EXPECT_FALSE(QFileInfo::exists(projectFile(name))) << name.toStdString();
-    for (const QString& name : others)
-        EXPECT_TRUE(QFileInfo::exists(projectFile(name))) << name.toStdString();
-    EXPECT_TRUE(QFileInfo(projectFile("BH3.trv.FolDer")).isDir());
-    EXPECT_TRUE(QFileInfo(projectFile("BH1_K305_01.trv.LinkEd")).isSymLink());
-    EXPECT_EQ(fileBytes(projectFile("BH1_K305_01.trv")), run);
-    for (const FileEntry& e : entries)
-        EXPECT_FALSE(e.path.contains(".trv.")) << e.path.toStdString();
-}

@@ -1,12 +1,15 @@
 #include "review/frmFile.h"
 
 #include <QComboBox>
+#include <QDirIterator>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QtEndian>
+
+#include <set>
 
 #include "../datafiles/ForeignLasFixture.h"
 #include "../datafiles/RuvoFileBuilder.h"
@@ -17,7 +20,11 @@
 #include "platform/DrawingRecorder.h"
 #include "platform/PictureBox.h"
 #include "platform/SBList.h"
+#include "printing/BatchExport.h"
+#include "printing/frmBatchProcessing.h"
 #include "review/FileManagerHooks.h"
+#include "review/MergeRuns.h"
+#include "review/SpliceRuns.h"
 
 class frmFileTest : public ReviewTest {
   protected:
@@ -452,4 +459,157 @@ TEST_F(frmFileTest, ALasHeaderNumberNoSingleHoldsIsAProblemForTheDetailsAndThePl
         EXPECT_TRUE(loadedLogStore().ReviewFile.isEmpty()) << to;
         EXPECT_FALSE(loadedLogStore().FileLoaded) << to;
     }
+}
+
+// Every entry under a folder, by its path within it: a link by where it points, a folder as one,
+// a file by its bytes' hash.
+static std::map<QString, QString> folderContents(const QString& folder) {
+    std::map<QString, QString> out;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo f(it.next());
+        const QString name = QDir(folder).relativeFilePath(f.filePath());
+        if (f.isSymLink())
+            out[name] = "link to " + f.symLinkTarget();
+        else if (f.isDir())
+            out[name] = "folder";
+        else
+            out[name] =
+                QString::fromLatin1(QCryptographicHash::hash(platform::readWholeFile(f.filePath()),
+                                                             QCryptographicHash::Sha256)
+                                        .toHex());
+    }
+    return out;
+}
+
+// Copies a user made of run files and companion files, named as people name them, and other
+// entries named alike, stay byte for byte whatever window lists the project: the file manager
+// (opened, every file shown, each hole filter, both orders), its splice and merge tabs (each
+// hole), and the batch export's tools and their files. The copies whose names do not end in "TRV"
+// are not listed as run files.
+TEST_F(frmFileTest, EveryWindowThatListsTheProjectLeavesTheUsersCopiesAsTheyAre) {
+    recordRun("BH1_GAM_01.trv", {4, 5, 6});
+    const QString run = projectFile("BH1_GAM_01.trv");
+    struct Copy {
+        const char* name;
+        const char* of;
+    };
+    const Copy copies[] = {
+        {"BH1_GAM_01.trv.OldRun", "BH1_GAM_01.trv"},
+        {"BH1_GAM_01.trv.MyCopy", "BH1_GAM_01.trv"},
+        {"BH1_GAM_01.trv.BackUp", "BH1_GAM_01.trv"},
+        {"BH1_GAM_01.TRV.ToKeep", "BH1_GAM_01.trv"},
+        {"BH1_GAM_01.trv.LyObaP", "BH1_GAM_01.trv"},  // as random as a save's temporary name
+        {"BH1_GAM_01.trv.qWeRty", "BH1_GAM_01.trv"},
+        {"bh1_gam_01.trv.oldrun", "BH1_GAM_01.trv"},
+        {"BH1_GAM_01.TRV.TOKEEP", "BH1_GAM_01.trv"},
+        {"BH1_GAM_01.trv.backup", "BH1_GAM_01.trv"},
+        {"BH1_GAM_01.trv.Backup", "BH1_GAM_01.trv"},
+        {"BH1_GAM_01.trv.bak", "BH1_GAM_01.trv"},
+        {".BH1_GAM_01.trv.OldRun", "BH1_GAM_01.trv"},
+        {"BH1_K327_02.trv.Before", "BH1_K327_02.trv"},
+        {"BH1_notes.trv.OldOne", "BH1_notes.trv"},
+        {"BH1_lithology.trv.MyCopy", "BH1_lithology.trv"},
+        {"BH1_holedetails.TRV.OldOne", "BH1_holedetails.trv"},
+        {"deep.las.OldRun", "deep.las"},
+        {"Copy of BH1_GAM_01.trv", "BH1_GAM_01.trv"},
+    };
+    for (const Copy& c : copies) writeBytes(projectFile(c.name), fileBytes(projectFile(c.of)));
+    ASSERT_TRUE(QDir().mkpath(projectFile("BH1_GAM_01.trv.Folder")));
+    writeBytes(projectFile("BH1_GAM_01.trv.Folder/BH1_GAM_01.trv.OldRun"), fileBytes(run));
+    ASSERT_TRUE(QFile::link(run, projectFile("BH1_GAM_01.trv.LinkEd")));
+    ASSERT_TRUE(QFile::link(projectFile("gone.trv"), projectFile("BH1_GAM_01.trv.Gone")));
+    const std::map<QString, QString> before = folderContents(projectDir());
+    ASSERT_EQ(before.size(), 35u);
+
+    frmFile& f = open();
+    for (QRadioButton* shown : {f.show_tarvik, f.show_all})
+        for (QRadioButton* order : {f.sortalph, f.sortdate}) {
+            shown->setChecked(true);
+            order->setChecked(true);
+            f.show_all_Click();
+            for (int hole = 0; hole < f.FileHoles->count(); ++hole) {
+                f.FileHoles->setCurrentIndex(hole);
+                f.FileHoles_Click();
+                for (int row = 0; row < f.entryCount(); ++row) {
+                    const QString listed = QFileInfo(f.entry(row).path).fileName();
+                    EXPECT_TRUE(listed.endsWith("trv", Qt::CaseInsensitive) ||
+                                listed.endsWith("las", Qt::CaseInsensitive) || listed == "old.dat")
+                        << listed.toStdString();
+                }
+            }
+        }
+    f.TBSelect_Click(1);
+    int spliceRuns = 0;
+    for (int hole = 0; hole < f.DrillHoles->count(); ++hole) {
+        f.DrillHoles->setCurrentIndex(hole);
+        f.DrillHoles_Click();
+        spliceRuns += spliceState().HoleRunCount;
+    }
+    EXPECT_GT(spliceRuns, 0);
+    f.TBSelect_Click(2);
+    int mergeRuns = 0;
+    for (int hole = 0; hole < f.DrillHolesMerge->count(); ++hole) {
+        f.DrillHolesMerge->setCurrentIndex(hole);
+        f.DrillHolesMerge_Click();
+        mergeRuns += mergeList().MergeRunCount;
+    }
+    EXPECT_GT(mergeRuns, 0);
+    batchExportHooks().hideSplash = [] {};
+    frmBatchProcessing& batch = frmBatchProcessing::instance();
+    batch.Form_Activate();
+    ASSERT_GT(batch.toollist->ListCount(), 0);
+    for (int tool = 0; tool < batch.toollist->ListCount(); ++tool) {
+        batch.toollist->setListIndex(tool);
+        batch.comnext.Click();
+        EXPECT_GT(batch.filesIN->ListCount(), 0);
+        batch.comback.Click();
+    }
+
+    const std::map<QString, QString> after = folderContents(projectDir());
+    for (const auto& [name, content] : before) {
+        const auto kept = after.find(name);
+        EXPECT_TRUE(kept != after.end() && kept->second == content) << name.toStdString();
+    }
+    EXPECT_EQ(after.size(), before.size());
+}
+
+// The runs of a hole whose id begins with ":" are files of the project like any other: the file
+// manager lists the hole and its runs with their own paths, and its splice and merge tabs and the
+// batch export take them. Qt reads a bare ":name" as a built-in resource, not a file.
+TEST_F(frmFileTest, TheRunsOfAHoleWhoseIdBeginsWithAColonAreListedInEveryWindow) {
+    recordRun(":BH1_K327_01.trv", {1, 2});
+    recordRun(":BH1_K327_03.trv", {3, 4});
+    frmFile& f = open();
+    EXPECT_TRUE(items(f.FileHoles).contains(":BH1"));
+    ASSERT_TRUE(items(f.DrillHoles).contains(":BH1"));
+    click(f, ":BH1_K327_01.trv");
+    EXPECT_EQ(f.entry(f.filelist->ListIndex()).path, projectFile(":BH1_K327_01.trv"));
+    EXPECT_EQ(commands(f), "11110");
+
+    f.TBSelect_Click(1);
+    f.DrillHoles->setCurrentIndex(int(items(f.DrillHoles).indexOf(":BH1")));
+    f.DrillHoles_Click();
+    EXPECT_EQ(spliceState().HoleRunCount, 2);
+    f.TBSelect_Click(2);
+    f.DrillHolesMerge->setCurrentIndex(int(items(f.DrillHolesMerge).indexOf(":BH1")));
+    f.DrillHolesMerge_Click();
+    const std::vector<QString>& merged = mergeList().MergeRunFile;
+    EXPECT_EQ(
+        std::set<QString>(merged.begin(), merged.end()),
+        (std::set<QString>{projectFile(":BH1_K327_01.trv"), projectFile(":BH1_K327_03.trv")}));
+
+    batchExportHooks().hideSplash = [] {};
+    frmBatchProcessing& batch = frmBatchProcessing::instance();
+    batch.Form_Activate();
+    QStringList offered;
+    for (int tool = 0; tool < batch.toollist->ListCount(); ++tool) {
+        batch.toollist->setListIndex(tool);
+        batch.comnext.Click();
+        for (int row = 0; row < batch.filesIN->ListCount(); ++row)
+            offered << batch.filesIN->PlainText(row);
+        batch.comback.Click();
+    }
+    EXPECT_EQ(offered.filter(":BH1_K327_0").size(), 2) << offered.join(", ").toStdString();
 }
