@@ -175,9 +175,9 @@ QString apartFromNull(double value, double nullValue, int decimals) {
     return FormatFixed(nullValue + (up ? unit : -unit), decimals + 1);
 }
 
-// The places of a Single's decimal number (130.315f has 3, 20.0f none).
-int decimalPlaces(float value) {
-    char text[64];
+// The places of a decimal number (130.315 has 3, 20.0 none).
+int decimalPlaces(double value) {
+    char text[400];
     const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
     const std::string_view digits(text, size_t(written.ptr - text));
     const size_t point = digits.find('.');
@@ -283,6 +283,14 @@ QString runOfLog(const std::vector<QString>& runs, int log) {
     return log >= 3 && size_t(log - 3) < runs.size() ? runs[size_t(log - 3)] : QString();
 }
 
+QString lasStartRefusal(double start) {
+    // Depths are written to at most 4 decimals: a start finer than that would start the file
+    // elsewhere than asked (46.00537 at 46.0054).
+    return decimalPlaces(start) > MaxStepDecimals
+               ? QStringLiteral("Start depth must have at most 4 decimals")
+               : QString();
+}
+
 LasExportOutcome writeLasExport(const LasExportSettings& settings, const QString& runFilePath,
                                 const LoadedLogStore& store, const RunHoleHeader& hole,
                                 LasExportStatus& status, const std::vector<QString>& runs) {
@@ -300,10 +308,8 @@ LasExportOutcome writeLasExport(const LasExportSettings& settings, const QString
     if (!(grid.step > 0.0)) return refused(QStringLiteral("Sampling step too small to export"));
     if (!(settings.ExportStart < settings.ExportStop))
         return refused(QStringLiteral("Start depth must be less than end depth"));
-    // Depths are written to at most 4 decimals: a start finer than that would start the file
-    // elsewhere than asked (46.00537 at 46.0054).
-    if (decimalPlaces(settings.ExportStart) > MaxStepDecimals)
-        return refused(QStringLiteral("Start depth must have at most 4 decimals"));
+    const QString startRefusal = lasStartRefusal(decimalOf(settings.ExportStart));
+    if (!startRefusal.isEmpty()) return refused(startRefusal);
     if (store.ScanCount < 2) return refused(QStringLiteral("Too few scans to export"));
 
     std::vector<Curve> curves;
@@ -336,8 +342,8 @@ LasExportOutcome writeLasExport(const LasExportSettings& settings, const QString
     const double stop = decimalOf(settings.ExportStop) + largestOffset;
     // Depths are written to the step's places, or to the start's where it is given finer (a
     // scan's depth, in thousandths), up to the finest step written.
-    const int places =
-        std::min(std::max(grid.decimals, decimalPlaces(settings.ExportStart)), MaxStepDecimals);
+    const int places = std::min(
+        std::max(grid.decimals, decimalPlaces(decimalOf(settings.ExportStart))), MaxStepDecimals);
     // Each depth is counted in units of its last place, so it is the decimal number written for
     // it however long the file: a depth on the grid and a scan at the same depth are one number.
     const double scale = std::pow(10.0, places);

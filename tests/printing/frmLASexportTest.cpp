@@ -315,4 +315,29 @@ TEST_F(LasExportWindowTest, SaysWhyItExportsNothing) {
     EXPECT_FALSE(QFile::exists(lasFileOf(runFile)));
     w.show();
     w.grab().save(artefactFolder() + "/frmLASexport-start-refused.png");
+
+    // The start's decimals as typed: a depth of four figures held as a Single loses its fifth
+    // ("1990.12345" exported from 1990.1234), one of two keeps it ("20.12345").
+    for (const char* start : {"20.12345", "1990.12345", "1990.00001"}) {
+        if (tickedLogCount() == 0) w.listlogs_Click(0, 100, vbLeftButton);
+        w.startdepth.setText(start);
+        w.enddepth.setText("1995");
+        w.comexport.Click();
+        EXPECT_EQ(w.lbexportText, QStringList({"3,1:Start depth must have at most 4 decimals"}))
+            << start;
+        EXPECT_FALSE(QFile::exists(lasFileOf(runFile))) << start;
+    }
+    // Four decimals, or more of which the last are noughts, start the file where they say.
+    for (const char* start : {"1990.1234", "1990.12340"}) {
+        QFile::remove(lasFileOf(runFile));
+        if (tickedLogCount() == 0) w.listlogs_Click(0, 100, vbLeftButton);
+        w.startdepth.setText(start);
+        w.enddepth.setText("1995");
+        w.comexport.Click();
+        ASSERT_FALSE(w.lbexportText.isEmpty());
+        EXPECT_EQ(w.lbexportText[0], "3,1:File exported OK") << start;
+        const QStringList lines =
+            QString::fromLatin1(platform::readWholeFile(lasFileOf(runFile))).split("\r\n");
+        EXPECT_TRUE(lines.contains("STRT.M        1990.1234         :START DEPTH")) << start;
+    }
 }
