@@ -36,7 +36,7 @@ namespace {
 // One curve of the file: the depth first, then each ticked entry in list order.
 struct Curve {
     QString given;     // the log's name as the file has it
-    QString name;      // the same in printable bytes: the title and the filter note
+    QString name;      // the same in printable bytes: the filter note, the title's start
     QString mnemonic;  // unique, without blanks, dots or colons
     QString units;
     int log = 1;  // in the store
@@ -46,6 +46,8 @@ struct Curve {
     std::vector<double> values;  // one per row, filtered; NaN for no value
     // The run a merged file's log comes from ("GAMMA_02"); empty for any other log.
     QString run;
+    // The curve's description: its name, with its run where names of several runs repeat.
+    QString title;
 };
 
 // A header text as LAS carries it: printable single bytes, NULs and other control bytes as
@@ -142,6 +144,21 @@ void giveMnemonics(std::vector<Curve>& curves) {
             m = base + QLatin1Char('_') + QString::number(n);
         used.insert(m.toUpper());
         c.mnemonic = m;
+    }
+}
+
+// Gives each curve its description: its name, and for a merged file's log whose name a log of
+// another run has too, its run besides ("GAMMA (GAM_02)"), so that the logs read apart wherever
+// the file is listed, as their mnemonics do.
+void giveTitles(std::vector<Curve>& curves) {
+    QHash<QString, QSet<QString>> runsOfName;
+    const auto key = [](const Curve& c) { return lasWord(c.given).toUpper(); };
+    for (const Curve& c : curves)
+        if (!c.run.isEmpty()) runsOfName[key(c)].insert(c.run);
+    for (Curve& c : curves) {
+        c.title = c.name;
+        if (!c.run.isEmpty() && runsOfName.value(key(c)).size() > 1)
+            c.title += QStringLiteral(" (") + lasText(c.run) + QLatin1Char(')');
     }
 }
 
@@ -314,7 +331,7 @@ LasExportOutcome writeLasExport(const LasExportSettings& settings, const QString
 
     std::vector<Curve> curves;
     curves.push_back(Curve{
-        QStringLiteral("Depth"), QStringLiteral("Depth"), {}, unit, 1, false, 1, 0.0, {}, {}});
+        QStringLiteral("Depth"), QStringLiteral("Depth"), {}, unit, 1, false, 1, 0.0, {}, {}, {}});
     for (int k = 1; k <= settings.ExportLogCount; ++k) {
         if (settings.ExportLogSelected(k) != 1) continue;
         Curve c;
@@ -331,6 +348,7 @@ LasExportOutcome writeLasExport(const LasExportSettings& settings, const QString
     }
     if (curves.size() < 2) return refused(QStringLiteral("No logs ticked for export"));
     giveMnemonics(curves);
+    giveTitles(curves);
 
     // The grid runs from the start asked, in whole steps, to the end extended by the largest
     // sensor offset, so every log covers the chosen range. A row on the end itself is written:
@@ -425,7 +443,7 @@ LasExportOutcome writeLasExport(const LasExportSettings& settings, const QString
     for (size_t k = 0; k < curves.size(); ++k) {
         const Curve& c = curves[k];
         line((c.mnemonic + QLatin1Char('.') + c.units).leftJustified(38) + QStringLiteral(" :  ") +
-             Format(int(k + 1), "#0") + QStringLiteral("   ") + c.name);
+             Format(int(k + 1), "#0") + QStringLiteral("   ") + c.title);
     }
     line(QStringLiteral("#"));
     if (!filtered) {
@@ -516,7 +534,7 @@ LasExportOutcome writeLasExport(const LasExportSettings& settings, const QString
         const int c = int(k + 1);
         las.LASCurveName(c) = curves[k].mnemonic;
         las.LASCurveUnits(c) = curves[k].units;
-        las.LASCurveTitle(c) = curves[k].name;
+        las.LASCurveTitle(c) = curves[k].title;
     }
     return out;
 }
