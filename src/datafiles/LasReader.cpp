@@ -9,6 +9,7 @@
 #include <optional>
 
 #include <algorithm>
+#include <iterator>
 
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileScreen.h"
@@ -278,8 +279,18 @@ LasReaderState& lasReader() {
 }
 
 std::optional<DepthUnits> lasDepthUnits(const QString& unit) {
-    if (unit == QLatin1String("M")) return DepthUnits::Metres;
-    if (unit == QLatin1String("F") || unit == QLatin1String("FT")) return DepthUnits::Feet;
+    // As LAS writers spell them: the letter, the abbreviation or the word, in either letter case
+    // and with British or American spelling.
+    static const char* const metres[] = {"M", "METRE", "METRES", "METER", "METERS"};
+    static const char* const feet[] = {"F", "FT", "FOOT", "FEET"};
+    const QString word = unit.trimmed();
+    const auto among = [&word](const auto& spellings) {
+        return std::any_of(std::begin(spellings), std::end(spellings), [&word](const char* s) {
+            return word.compare(QLatin1String(s), Qt::CaseInsensitive) == 0;
+        });
+    };
+    if (among(metres)) return DepthUnits::Metres;
+    if (among(feet)) return DepthUnits::Feet;
     return std::nullopt;
 }
 

@@ -110,9 +110,9 @@ LasReaderState& lasReader();
 // store is not touched. A file that cannot be opened faults.
 bool LASfileopen(const QString& path, int mode, qint32& count);
 
-// The depth unit a LAS file's STEP line names (`LASUnits`): "M" metres, "F" or "FT" feet, the
-// spellings of LAS 2.0 (the program's own export writes "FT"), exactly; none for any other text
-// ("m", "FEET", a blank unit).
+// The depth unit a LAS file's STEP line names (`LASUnits`), as LAS writers spell it, in any letter
+// case: metres "M", "METRE(S)", "METER(S)"; feet "F", "FT" (the program's own export), "FOOT",
+// "FEET". None for any other text (a blank unit, "S", "KM"): a unit the reader cannot tell.
 std::optional<DepthUnits> lasDepthUnits(const QString& unit);
 
 // What the last file read held that is not shown as written, for the operator, a sentence a kind:

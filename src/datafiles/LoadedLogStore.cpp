@@ -77,3 +77,8 @@ QString loadedFileOriginText(LoadedFileOrigin origin) {
     }
     return QString();
 }
+
+QString depthColumnUnits(const std::optional<DepthUnits>& units) {
+    if (!units) return QStringLiteral("???");
+    return *units == DepthUnits::Feet ? QStringLiteral("Feet") : QStringLiteral("Metres");
+}

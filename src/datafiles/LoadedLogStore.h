@@ -70,6 +70,9 @@ class ScanTable {
 enum class LoadedFileOrigin { None, Tarvik, LAS, Corvan };
 // As the log details name it: "", "Tarvik", "LAS", "CORVAN".
 QString loadedFileOriginText(LoadedFileOrigin origin);
+// A loaded file's depth unit as a depth column names it: "Metres", "Feet", or "???" for a unit
+// its reader could not tell (as the file details say it), never metres by default.
+QString depthColumnUnits(const std::optional<DepthUnits>& units);
 
 struct LoadedLogStore {
     static constexpr int MaxLogs = 20;

@@ -236,8 +236,7 @@ void draw_editlogs(EditScreen& screen) {
         }
         setStep(4);
         if (p == 1)
-            review::drawUnitsLine(f, lc, wc, st.FileUnits == DepthUnits::Feet ? "Feet" : "Metres",
-                                  nullptr, 0, 0);
+            review::drawUnitsLine(f, lc, wc, depthColumnUnits(st.FileUnits), nullptr, 0, 0);
         else
             review::drawUnitsLine(f, lc, wc, track.DispUnits.trimmed(), &track.DispName,
                                   track.DispLeftValue, track.DispRightValue);

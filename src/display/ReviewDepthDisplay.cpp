@@ -184,7 +184,7 @@ void drawreviewdepthlogs(ReviewScreen& screen) {
         QString title, units;
         if (p == l.DepthTrackPos) {
             title = "Depth";
-            units = st.FileUnits == DepthUnits::Feet ? "Feet" : "Metres";
+            units = depthColumnUnits(st.FileUnits);
         } else if (p == l.LithTrackPos) {
             title = "Lithology";
             units = "section";

@@ -36,7 +36,7 @@ namespace {
 // One curve of the file: the depth first, then each ticked entry in list order.
 struct Curve {
     QString given;     // the log's name as the file has it
-    QString name;      // the same in printable bytes: the title and the filter note
+    QString name;      // the same in printable bytes: the filter note, the title's start
     QString mnemonic;  // unique, without blanks, dots or colons
     QString units;
     int log = 1;  // in the store
@@ -46,6 +46,8 @@ struct Curve {
     std::vector<double> values;  // one per row, filtered; NaN for no value
     // The run a merged file's log comes from ("GAMMA_02"); empty for any other log.
     QString run;
+    // The curve's description: its name, with its run where names of several runs repeat.
+    QString title;
 };
 
 // A header text as LAS carries it: printable single bytes, NULs and other control bytes as
@@ -145,6 +147,21 @@ void giveMnemonics(std::vector<Curve>& curves) {
     }
 }
 
+// Gives each curve its description: its name, and for a merged file's log whose name a log of
+// another run has too, its run besides ("GAMMA (GAM_02)"), so that the logs read apart wherever
+// the file is listed, as their mnemonics do.
+void giveTitles(std::vector<Curve>& curves) {
+    QHash<QString, QSet<QString>> runsOfName;
+    const auto key = [](const Curve& c) { return lasWord(c.given).toUpper(); };
+    for (const Curve& c : curves)
+        if (!c.run.isEmpty()) runsOfName[key(c)].insert(c.run);
+    for (Curve& c : curves) {
+        c.title = c.name;
+        if (!c.run.isEmpty() && runsOfName.value(key(c)).size() > 1)
+            c.title += QStringLiteral(" (") + lasText(c.run) + QLatin1Char(')');
+    }
+}
+
 void showProgress(double done, double total) {
     if (RunFileScreen* screen = runFileScreen()) screen->setProgress(CInt(done * 99.9 / total));
 }
@@ -175,9 +192,9 @@ QString apartFromNull(double value, double nullValue, int decimals) {
     return FormatFixed(nullValue + (up ? unit : -unit), decimals + 1);
 }
 
-// The places of a Single's decimal number (130.315f has 3, 20.0f none).
-int decimalPlaces(float value) {
-    char text[64];
+// The places of a decimal number (130.315 has 3, 20.0 none).
+int decimalPlaces(double value) {
+    char text[400];
     const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
     const std::string_view digits(text, size_t(written.ptr - text));
     const size_t point = digits.find('.');
@@ -283,6 +300,14 @@ QString runOfLog(const std::vector<QString>& runs, int log) {
     return log >= 3 && size_t(log - 3) < runs.size() ? runs[size_t(log - 3)] : QString();
 }
 
+QString lasStartRefusal(double start) {
+    // Depths are written to at most 4 decimals: a start finer than that would start the file
+    // elsewhere than asked (46.00537 at 46.0054).
+    return decimalPlaces(start) > MaxStepDecimals
+               ? QStringLiteral("Start depth must have at most 4 decimals")
+               : QString();
+}
+
 LasExportOutcome writeLasExport(const LasExportSettings& settings, const QString& runFilePath,
                                 const LoadedLogStore& store, const RunHoleHeader& hole,
                                 LasExportStatus& status, const std::vector<QString>& runs) {
@@ -300,15 +325,13 @@ LasExportOutcome writeLasExport(const LasExportSettings& settings, const QString
     if (!(grid.step > 0.0)) return refused(QStringLiteral("Sampling step too small to export"));
     if (!(settings.ExportStart < settings.ExportStop))
         return refused(QStringLiteral("Start depth must be less than end depth"));
-    // Depths are written to at most 4 decimals: a start finer than that would start the file
-    // elsewhere than asked (46.00537 at 46.0054).
-    if (decimalPlaces(settings.ExportStart) > MaxStepDecimals)
-        return refused(QStringLiteral("Start depth must have at most 4 decimals"));
+    const QString startRefusal = lasStartRefusal(decimalOf(settings.ExportStart));
+    if (!startRefusal.isEmpty()) return refused(startRefusal);
     if (store.ScanCount < 2) return refused(QStringLiteral("Too few scans to export"));
 
     std::vector<Curve> curves;
     curves.push_back(Curve{
-        QStringLiteral("Depth"), QStringLiteral("Depth"), {}, unit, 1, false, 1, 0.0, {}, {}});
+        QStringLiteral("Depth"), QStringLiteral("Depth"), {}, unit, 1, false, 1, 0.0, {}, {}, {}});
     for (int k = 1; k <= settings.ExportLogCount; ++k) {
         if (settings.ExportLogSelected(k) != 1) continue;
         Curve c;
@@ -325,6 +348,7 @@ LasExportOutcome writeLasExport(const LasExportSettings& settings, const QString
     }
     if (curves.size() < 2) return refused(QStringLiteral("No logs ticked for export"));
     giveMnemonics(curves);
+    giveTitles(curves);
 
     // The grid runs from the start asked, in whole steps, to the end extended by the largest
     // sensor offset, so every log covers the chosen range. A row on the end itself is written:
@@ -336,8 +360,8 @@ LasExportOutcome writeLasExport(const LasExportSettings& settings, const QString
     const double stop = decimalOf(settings.ExportStop) + largestOffset;
     // Depths are written to the step's places, or to the start's where it is given finer (a
     // scan's depth, in thousandths), up to the finest step written.
-    const int places =
-        std::min(std::max(grid.decimals, decimalPlaces(settings.ExportStart)), MaxStepDecimals);
+    const int places = std::min(
+        std::max(grid.decimals, decimalPlaces(decimalOf(settings.ExportStart))), MaxStepDecimals);
     // Each depth is counted in units of its last place, so it is the decimal number written for
     // it however long the file: a depth on the grid and a scan at the same depth are one number.
     const double scale = std::pow(10.0, places);
@@ -419,7 +443,7 @@ LasExportOutcome writeLasExport(const LasExportSettings& settings, const QString
     for (size_t k = 0; k < curves.size(); ++k) {
         const Curve& c = curves[k];
         line((c.mnemonic + QLatin1Char('.') + c.units).leftJustified(38) + QStringLiteral(" :  ") +
-             Format(int(k + 1), "#0") + QStringLiteral("   ") + c.name);
+             Format(int(k + 1), "#0") + QStringLiteral("   ") + c.title);
     }
     line(QStringLiteral("#"));
     if (!filtered) {
@@ -510,7 +534,7 @@ LasExportOutcome writeLasExport(const LasExportSettings& settings, const QString
         const int c = int(k + 1);
         las.LASCurveName(c) = curves[k].mnemonic;
         las.LASCurveUnits(c) = curves[k].units;
-        las.LASCurveTitle(c) = curves[k].name;
+        las.LASCurveTitle(c) = curves[k].title;
     }
     return out;
 }

@@ -75,6 +75,10 @@ std::vector<QString> mergedRuns(const RunHoleHeader& hole, const RunHistoryRecor
 // of another file.
 QString runOfLog(const std::vector<QString>& runs, int log);
 
+// Why an export cannot start at this depth, as typed or held: finer than the 4 decimals depths
+// are written with ("Start depth must have at most 4 decimals"); empty when it can.
+QString lasStartRefusal(double start);
+
 // Writes the LAS file of runFilePath from the store's scans (in increasing depth), the hole
 // header and the settings (taken as they stand when the call begins). Progress goes to status
 // and the main screen's progress bar, and the call yields to the event loop as it works. `runs`

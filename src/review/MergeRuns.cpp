@@ -167,30 +167,33 @@ void layLogOnGrid(ChannelScanFile& grid, qint64 gridCount, int n, const Depth* d
         const qint64 count = std::min(MergeBlockScans, gridCount - first + 1);
         std::vector<ChannelScanRecord> block = grid.read(first, count);
         for (qint64 g = first; g < first + count; ++g) {
+            // Scan j is the first not above the grid depth, or the last scan.
             while (j < scans && depth[j - 1] < d) ++j;
-            if (j >= 2 && j < scans) {
-                const Depth z1 = depth[j - 2];
+            // A grid depth on a scan takes that scan's value, whatever the scan above holds: the
+            // run's first and last scans included. One between two scans takes the line between
+            // them, unless either is a scan without data, which is no end of a line to draw.
+            // Above the first scan and below the last the blank stays.
+            std::optional<Depth> v;
+            if (scans >= 1) {
                 const Depth z2 = depth[j - 1];
-                const float u1 = value[j - 2];
                 const float u2 = value[j - 1];
-                // A grid depth on a scan takes that scan's value, whatever the scan above holds
-                // (two scans at one depth give the deeper one's, not a division by 0). Between
-                // two scans, a scan without data is no end of a line to draw: the blank stays.
-                std::optional<Depth> v;
-                if (d == z2 || z2 == z1) {
+                if (d == z2) {
                     if (u2 != null) v = Depth(u2);
-                } else if (u1 != null && u2 != null) {
-                    v = Depth(u1) + (d - z1) * (Depth(u2) - Depth(u1)) / (z2 - z1);
+                } else if (j >= 2 && z2 > d) {
+                    const Depth z1 = depth[j - 2];
+                    const float u1 = value[j - 2];
+                    if (u1 != null && u2 != null)
+                        v = Depth(u1) + (d - z1) * (Depth(u2) - Depth(u1)) / (z2 - z1);
                 }
-                if (v) {
-                    // A value whose hundredths no Long holds (an old file's raw counts) leaves
-                    // the blank, and is counted for the report.
-                    const double stored = roundHalfEven(double(*v * Depth(100)));
-                    if (std::isfinite(stored) && std::fabs(stored) <= LongLimit)
-                        block[size_t(g - first)].channel(n + 1) = qint32(stored);
-                    else
-                        ++unstorable;
-                }
+            }
+            if (v) {
+                // A value whose hundredths no Long holds (an old file's raw counts) leaves the
+                // blank, and is counted for the report.
+                const double stored = roundHalfEven(double(*v * Depth(100)));
+                if (std::isfinite(stored) && std::fabs(stored) <= LongLimit)
+                    block[size_t(g - first)].channel(n + 1) = qint32(stored);
+                else
+                    ++unstorable;
             }
             accumulator += stepKey;
             d = gridDepth(accumulator);

@@ -66,6 +66,8 @@ struct MergeOutcome {
 
 // Writes the merged file of hole in folder from the ticked entries and the boxes: the next run
 // number of "<hole>_mergedlog_*.trv", the header and blank scans, then each ticked log's values
-// interpolated onto the grid. Nothing is written when the next number is refused or the header
-// and grid are refused (each says why). The loaded-log store holds the last ticked run afterwards.
+// interpolated onto the grid: a grid depth at or between a run's scans, its first and last
+// included, takes that run's value, and one outside them keeps the blank. Nothing is written when
+// the next number is refused or the header and grid are refused (each says why). The loaded-log
+// store holds the last ticked run afterwards.
 MergeOutcome mergeTickedRuns(const QString& folder, const QString& hole, const MergeFields& fields);

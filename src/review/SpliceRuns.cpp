@@ -632,7 +632,9 @@ QStringList writeSplicedRun(const SpliceInputs& in) {
         HistoryEntry& e = history.Entries[size_t(k - 1)];
         e.EntryDate = Format(in.now, "dd-mmm-yy");
         e.EntryTime = Format(in.now, "hh:mm:ss");
-        e.EntryText = "SPLICE, run " + Format(int(s.entryOf(s.SegRun(k))), "00") + " from depth " +
+        // The run by its file's name, as the procedure text names it: its line in the hole's run
+        // table tells a reader of the history nothing (another tool's runs may stand before it).
+        e.EntryText = "SPLICE, run " + shownName(runFile(s.SegRun(k))) + " from depth " +
                       CStr(s.SegStartDepth(k)) + " to " + CStr(s.SegEndDepth(k));
     }
     header.replace(runfile::HoleHeaderOffset, runfile::HoleHeaderSize, hole.toBytes());

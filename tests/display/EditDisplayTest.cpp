@@ -121,6 +121,12 @@ TEST_F(EditDisplayTest, GridScaleLinesAndHeader) {
     screen.recorder->clear();
     draw_editlogs(screen);
     EXPECT_EQ(screen.frameCalls().filter("\"Feet\"").size(), 1);
+    // A unit the file's reader could not tell is said to be unknown, not metres.
+    loadedLogStore().FileUnits = std::nullopt;
+    screen.recorder->clear();
+    draw_editlogs(screen);
+    EXPECT_EQ(screen.frameCalls().filter("\"???\"").size(), 1);
+    EXPECT_TRUE(screen.frameCalls().filter("\"Metres\"").isEmpty());
 }
 
 TEST_F(EditDisplayTest, ANullBreaksTheTraceAndADotRestartsIt) {

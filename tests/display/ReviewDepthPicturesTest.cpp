@@ -280,6 +280,55 @@ TEST_F(ReviewDepthPicturesTest, AFeetRunExportedToLasIsReadBackInFeet) {
     EXPECT_NE(textCall(s, "340.00"), nullptr);
 }
 
+// A LAS file's depth unit is read as its writer spells it: "ft" and "FEET" are feet as "FT" is,
+// "m" metres; a unit the reader cannot tell ("S") is said to be unknown by the depth column and
+// the details of the plot, never metres.
+TEST_F(ReviewDepthPicturesTest, ALasFilesDepthUnitIsReadAsItsWriterSpellsIt) {
+    recordAndPlot(DepthUnits::Feet);
+    ASSERT_TRUE(prepareExport(projectFile("BH-7_GAMMA_01.trv")));
+    GetLogList();
+    tickAllLogs(true);
+    lasExportSettings().ExportStart = 330;
+    lasExportSettings().ExportStop = 400;
+    RecordedStatus status;
+    const LasExportOutcome out = exportLASfile(status);
+    ASSERT_TRUE(out.written) << out.message.toStdString();
+    const QByteArray exported = platform::readWholeFile(out.path);
+    const struct {
+        const char* unit;
+        std::optional<DepthUnits> read;
+        const char* column;
+        const char* details;
+    } cases[] = {{"ft", DepthUnits::Feet, "Feet", "FEET"},
+                 {"FEET", DepthUnits::Feet, "Feet", "FEET"},
+                 {"m", DepthUnits::Metres, "Metres", "METRES"},
+                 {"S", std::nullopt, "???", "???"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unit);
+        QByteArray bytes = exported;
+        for (const QByteArray key : {"STRT.", "STOP.", "STEP."})
+            bytes.replace(key + "FT ", key + c.unit + " ");
+        const QString path = projectFile(QString("BH-7_GAMMA_%1.LAS").arg(c.unit));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+        file.close();
+        const PlotOutcome plot =
+            plotLasFile(path, 800, [](const QString& t) { return 6 * int(t.size()); });
+        ASSERT_TRUE(plot.loaded);
+        EXPECT_EQ(loadedLogStore().FileUnits, c.read);
+        EXPECT_TRUE(logDetailsText().contains(QString("\r\n File units %1 \r\n").arg(c.details)));
+        TestReviewScreen s(800, 529);
+        draw(s, QString("review-depth-las-unit-%1-800x529").arg(c.unit));
+        EXPECT_NE(textCall(s, c.column), nullptr);
+        for (const char* other : {"Feet", "Metres", "???"}) {
+            if (QString(other) != c.column) {
+                EXPECT_EQ(textCall(s, other), nullptr) << other;
+            }
+        }
+    }
+}
+
 // A deep file seen at 1:1 has more windows than the scroll bar has positions: a page is still a
 // step of at least one position.
 TEST_F(ReviewDepthPicturesTest, BeyondAsManyWindowsAsPositionsAPageIsOnePosition) {

@@ -157,7 +157,9 @@ TEST_F(LasRoundTripTest, AnExportOfEveryLogOfAnEightSensorRunIsPlottedSayingWhat
 }
 
 // The logs of a merged file come from several runs and may share their names: a second run's are
-// named as its own ("S1_GAMMA_02"), where they read as counts copies of the first run's ("S1_CPS").
+// named as its own ("S1_GAMMA_02"), where they read as counts copies of the first run's ("S1_CPS"),
+// and where names repeat each log's description names its run, so that the file's details and
+// Plot's list tell them apart.
 TEST_F(LasRoundTripTest, AMergedFilesLogsAreNamedAsTheirRunsWhereTheirNamesRepeat) {
     giveTool("K120", 2);
     // S1 calibrated: its calibrated values and its counts are two logs of each run.
@@ -185,4 +187,9 @@ TEST_F(LasRoundTripTest, AMergedFilesLogsAreNamedAsTheirRunsWhereTheirNamesRepea
     EXPECT_EQ(names, QStringList({"Depth", "S1", "S1_CPS", "S2", "S1_GAMMA_02", "S1_GAMMA_02_CPS",
                                   "S2_GAMMA_02", "Current", "Current_CPS", "Speed", "Voltage",
                                   "Magnetic_Marker"}));
+    QStringList titles;
+    for (int c = 1; c <= lasReader().LASCurveCount; ++c) titles << lasReader().LASCurveTitle(c);
+    EXPECT_EQ(titles, QStringList({"Depth", "S1 (GAMMA_01)", "S1 (GAMMA_01)", "S2 (GAMMA_01)",
+                                   "S1 (GAMMA_02)", "S1 (GAMMA_02)", "S2 (GAMMA_02)", "Current",
+                                   "Current", "Speed", "Voltage", "Magnetic Marker"}));
 }

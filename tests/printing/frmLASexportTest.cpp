@@ -232,15 +232,31 @@ TEST_F(LasExportWindowTest, ExportsTheTickedLogsAndThenClearsTheTicks) {
     EXPECT_TRUE(w.lbexportText[1].endsWith(":" + exportedBytesText(info.size())));
     // Where it went: the status line names the file (its folders shortened from the front to
     // fit), and the status bar and the event log the whole path, as a printout to a file does.
+    // The line holds the whole path when it fits, else the longest end of it that fits after
+    // "...", whatever folder the test runs in; a deeper folder is always shortened.
     const QString native = QDir::toNativeSeparators(las);
-    EXPECT_EQ(w.lbexportText[2].section(':', 1), w.fittedPath("to ", las));
-    EXPECT_EQ(w.fittedPath("to ", las), "to " + native);
+    const double room = w.lbexport->ScaleWidth() - 6;
+    const auto namesPath = [&](const QString& shown, const QString& path) {
+        SCOPED_TRACE(shown.toStdString());
+        EXPECT_LE(w.lbexport->TextWidth(shown), room);
+        EXPECT_TRUE(shown.endsWith("/Proj/" + info.fileName()));
+        if (w.lbexport->TextWidth("to " + path) <= room) {
+            EXPECT_EQ(shown, "to " + path);
+            return;
+        }
+        ASSERT_TRUE(shown.startsWith("to ..."));
+        const QString end = shown.mid(6);
+        EXPECT_TRUE(path.endsWith(end));
+        EXPECT_GT(w.lbexport->TextWidth("to ..." + path.right(end.size() + 1)), room);
+    };
+    const QString shown = w.lbexportText[2].mid(w.lbexportText[2].indexOf(':') + 1);
+    EXPECT_EQ(shown, w.fittedPath("to ", las));
+    namesPath(shown, native);
     EXPECT_EQ(linkScreen().StatusText, "LAS file exported to " + native);
     const QString deep = "/home/someone/a rather long folder name/Corvan Projects/" + las;
     const QString fitted = w.fittedPath("to ", deep);
     EXPECT_TRUE(fitted.startsWith("to ...")) << fitted.toStdString();
-    EXPECT_TRUE(fitted.endsWith("/Proj/" + info.fileName())) << fitted.toStdString();
-    EXPECT_LE(w.lbexport->TextWidth(fitted), w.lbexport->ScaleWidth() - 6);
+    namesPath(fitted, deep);
     EXPECT_EQ(tickedLogCount(), 0);
     EXPECT_FALSE(w.comexport.Enabled());
     EXPECT_TRUE(w.cmdclose.Enabled());
@@ -315,4 +331,29 @@ TEST_F(LasExportWindowTest, SaysWhyItExportsNothing) {
     EXPECT_FALSE(QFile::exists(lasFileOf(runFile)));
     w.show();
     w.grab().save(artefactFolder() + "/frmLASexport-start-refused.png");
+
+    // The start's decimals as typed: a depth of four figures held as a Single loses its fifth
+    // ("1990.12345" exported from 1990.1234), one of two keeps it ("20.12345").
+    for (const char* start : {"20.12345", "1990.12345", "1990.00001"}) {
+        if (tickedLogCount() == 0) w.listlogs_Click(0, 100, vbLeftButton);
+        w.startdepth.setText(start);
+        w.enddepth.setText("1995");
+        w.comexport.Click();
+        EXPECT_EQ(w.lbexportText, QStringList({"3,1:Start depth must have at most 4 decimals"}))
+            << start;
+        EXPECT_FALSE(QFile::exists(lasFileOf(runFile))) << start;
+    }
+    // Four decimals, or more of which the last are noughts, start the file where they say.
+    for (const char* start : {"1990.1234", "1990.12340"}) {
+        QFile::remove(lasFileOf(runFile));
+        if (tickedLogCount() == 0) w.listlogs_Click(0, 100, vbLeftButton);
+        w.startdepth.setText(start);
+        w.enddepth.setText("1995");
+        w.comexport.Click();
+        ASSERT_FALSE(w.lbexportText.isEmpty());
+        EXPECT_EQ(w.lbexportText[0], "3,1:File exported OK") << start;
+        const QStringList lines =
+            QString::fromLatin1(platform::readWholeFile(lasFileOf(runFile))).split("\r\n");
+        EXPECT_TRUE(lines.contains("STRT.M        1990.1234         :START DEPTH")) << start;
+    }
 }

@@ -480,6 +480,10 @@ TEST_F(frmPrintTest, ATimeRunPrintsAtAFractionOfASecondACentimetreWithinThePageA
     // A time-sampled run of 101 scans, half a second apart (50 s) or 5000 s apart (500,000 s),
     // its gamma log plotted across the panel. Each preview and print in a child process given
     // far more time than a sound file takes.
+    // The bound is against a hang alone, not a slow machine: the longest print below, 18 pages,
+    // takes about a second on a busy machine and over 30 s under a load of 30; a call that never
+    // ends is the only one that outlasts 240 s.
+    constexpr double HangSeconds = 240;
     LoadedLogStore& store = loadedLogStore();
     PrintState& ps = printState();
     frmPrint* window = nullptr;
@@ -507,7 +511,7 @@ TEST_F(frmPrintTest, ATimeRunPrintsAtAFractionOfASecondACentimetreWithinThePageA
     };
     // Print in a child: the pages made, or -1 when the printout never started.
     auto printed = [&](const std::function<void()>& before) {
-        const testing_support::BoundedOutcome out = testing_support::runBounded(30, [&] {
+        const testing_support::BoundedOutcome out = testing_support::runBounded(HangSeconds, [&] {
             if (before) before();
             window->comprint->click();
             if (::testing::Test::HasFailure() || msgbox.pending() != 0) return 255;
@@ -523,7 +527,7 @@ TEST_F(frmPrintTest, ATimeRunPrintsAtAFractionOfASecondACentimetreWithinThePageA
     open(0.5f, 0.5f);
     EXPECT_EQ(window->boxes["vertscale"]->text(), "0.5");
     EXPECT_EQ(ps.PrintVertScale, 0.5f);
-    const testing_support::BoundedOutcome preview = testing_support::runBounded(10, [&] {
+    const testing_support::BoundedOutcome preview = testing_support::runBounded(HangSeconds, [&] {
         RefreshPreview();
         return 0;
     });

@@ -356,11 +356,14 @@ TEST_F(FileDetailsTest, LasViewLineByLine) {
     EXPECT_EQ(v.lines[0].colour, "GRN");
     EXPECT_TRUE(v.lines[3].bold);
     EXPECT_EQ(v.lines[8].colour, "RED");
-    // The depth unit as LAS 2.0 spells it: feet "F" or "FT" (as the program's own export writes
-    // it), metres "M"; another spelling is no unit the view knows.
+    // The depth unit as LAS writers spell it, in any letter case: the letter, the abbreviation
+    // (the program's own export writes "FT") or the word; a unit it cannot tell is said to be
+    // unknown, never metres.
     const std::pair<const char*, const char*> units[] = {
-        {"M", "METRES "}, {"F", "FEET "},   {"FT", "FEET "},   {"m", "??? "},
-        {"ft", "??? "},   {"FEET", "??? "}, {"METRES", "??? "}};
+        {"M", "METRES "},     {"m", "METRES "},  {"METRES", "METRES "}, {"Meters", "METRES "},
+        {"metre", "METRES "}, {"F", "FEET "},    {"FT", "FEET "},       {"ft", "FEET "},
+        {"FEET", "FEET "},    {"feet", "FEET "}, {"Foot", "FEET "},     {"S", "??? "},
+        {"MM", "??? "},       {"FEETS", "??? "}, {"", "??? "}};
     for (const auto& [unit, shown] : units) {
         writeBytes(projectFile("units.las"), lasText(LasData, unit));
         EXPECT_EQ(texts(lasDetailView(projectFile("units.las"), 0))[6],

@@ -111,16 +111,16 @@ TEST_F(MergeRunsTest, InterpolatesEachTickedLogOntoTheGridOfANewRun) {
     ASSERT_TRUE(out.written);
     // Runs logged in metres merge to the bytes they always have.
     EXPECT_EQ(sha256Of(out.path),
-              "dc15aab81caa385d7aa975f1da93c7d82052d8af1924a6a75e63d9c90c19bfd9");
+              "1ea422dbdd92d11eb4d5d6ef01e8033af71207d633559da255b83d3bfbdd16ae");
     EXPECT_EQ(out.path, projectFile("BH1_mergedlog_01.trv"));
     EXPECT_EQ(out.length, QFileInfo(out.path).size());
     const qint32 blank = holeOf(out.path).NullValue;
     EXPECT_EQ(headerOf(out.path).ScanLength, 40);
     EXPECT_EQ(channel(out.path, 1), (std::vector<qint32>{100, 100, 100, 100, 100}));
-    // A grid depth at a run's first scan and one past its second-to-last get nothing; one at a
-    // scan's depth gets that scan's value (Gamma 1.5 + scan, Density 3 + scan, in file order).
-    EXPECT_EQ(channel(out.path, 2), (std::vector<qint32>{blank, 250, 350, 450, blank}));
-    EXPECT_EQ(channel(out.path, 3), (std::vector<qint32>{blank, 600, 500, 400, blank}));
+    // A grid depth at a scan's depth gets that scan's value, the run's first and last scans
+    // included (Gamma 1.5 + scan, Density 3 + scan, in file order).
+    EXPECT_EQ(channel(out.path, 2), (std::vector<qint32>{150, 250, 350, 450, 550}));
+    EXPECT_EQ(channel(out.path, 3), (std::vector<qint32>{700, 600, 500, 400, 300}));
 
     // Between scans the value is interpolated; outside the runs the blank stays. A second merge
     // is the next run; the first is never written over.
@@ -128,8 +128,45 @@ TEST_F(MergeRunsTest, InterpolatesEachTickedLogOntoTheGridOfANewRun) {
     ASSERT_TRUE(again.written);
     EXPECT_EQ(again.path, projectFile("BH1_mergedlog_02.trv"));
     EXPECT_EQ(channel(again.path, 2),
-              (std::vector<qint32>{blank, blank, blank, blank, blank, 200, 250, 300, 350, 400}));
+              (std::vector<qint32>{blank, blank, blank, blank, 150, 200, 250, 300, 350, 400}));
     EXPECT_EQ(channel(out.path, 2).size(), 5u);
+}
+
+// Whichever way a run was logged and in whichever unit, a grid depth at or between its scans, its
+// first and last included, takes its value, and one above or below them the blank. The four runs
+// lie at the same true depths, 9.906 to 12.192 m (32.5 to 40 ft) every 0.762 m (2.5 ft), and the
+// grid steps half as far from one step above them to one below.
+TEST_F(MergeRunsTest, AGridDepthAtOrBetweenARunsScansTakesItsValueAndOneOutsideThemTheBlank) {
+    const std::vector<float> down{9.906f, 10.668f, 11.43f, 12.192f};
+    const std::vector<float> up(down.rbegin(), down.rend());
+    const struct {
+        const char* run;
+        DepthUnits units;
+        const std::vector<float>& depths;
+    } runs[] = {{"BH1_K120_01.trv", DepthUnits::Metres, down},
+                {"BH1_K120_02.trv", DepthUnits::Metres, up},
+                {"BH1_K120_03.trv", DepthUnits::Feet, down},
+                {"BH1_K120_04.trv", DepthUnits::Feet, up}};
+    for (const auto& r : runs) {
+        settings().DepthUnits = r.units;
+        recordNamedRun(r.run, {"Gamma"}, r.depths);
+    }
+    locateMergeRuns(projectDir(), "BH1");
+    ASSERT_EQ(mergeList().MergeRunCount, 4);
+    tick({1, 2, 3, 4});
+    const MergeOutcome out = mergeTickedRuns(projectDir(), "BH1", {"9.525", "12.573", "38.1"});
+    ASSERT_TRUE(out.written);
+    const qint32 blank = holeOf(out.path).NullValue;
+    ASSERT_EQ(scanColumn(out.path, 0),
+              (std::vector<qint32>{9525, 9906, 10287, 10668, 11049, 11430, 11811, 12192, 12573}));
+    // Gamma 1.5 + the scan's place in its file from 0: the first scan of a run logged down is its
+    // shallowest, of one logged up its deepest.
+    const std::vector<qint32> loggedDown{blank, 150, 200, 250, 300, 350, 400, 450, blank};
+    const std::vector<qint32> loggedUp{blank, 450, 400, 350, 300, 250, 200, 150, blank};
+    for (int c = 2; c <= 5; ++c) {
+        SCOPED_TRACE(runs[c - 2].run);
+        EXPECT_EQ(channel(out.path, c), c % 2 == 0 ? loggedDown : loggedUp);
+    }
 }
 
 TEST_F(MergeRunsTest, TheGridCountRoundsApartFromTheBlankScans) {
@@ -274,12 +311,13 @@ TEST_F(MergeRunsTest, AValueTooLargeForTheMergedFileLeavesTheBlankAndIsCounted) 
     tick({1, 2});
     const MergeOutcome out = mergeTickedRuns(projectDir(), "BH1", {"10", "12", "50"});
     ASSERT_TRUE(out.written);
-    EXPECT_EQ(out.unstorable, 2);
+    // From 10.5 m to the last scan at 12 m every value is too large; at the first scan it is not.
+    EXPECT_EQ(out.unstorable, 4);
     const qint32 blank = holeOf(out.path).NullValue;
     const std::vector<qint32> merged = channel(out.path, 2);
     ASSERT_EQ(merged.size(), 5u);
-    EXPECT_EQ(merged[1], blank);
-    EXPECT_EQ(merged[2], blank);
+    EXPECT_NE(merged[0], blank);
+    for (size_t g = 1; g < 5; ++g) EXPECT_EQ(merged[g], blank) << g;
 }
 
 // A scan without data is no end of an interpolation; a grid depth on the scan after it takes that
@@ -299,7 +337,7 @@ TEST_F(MergeRunsTest, AScanWithoutDataIsNoEndOfAnInterpolation) {
     ASSERT_TRUE(out.written);
     const qint32 blank = holeOf(out.path).NullValue;
     EXPECT_EQ(channel(out.path, 2),
-              (std::vector<qint32>{blank, 200, 250, blank, blank, blank, 450, blank, blank}));
+              (std::vector<qint32>{150, 200, 250, blank, blank, blank, 450, 500, 550}));
 }
 
 // A ticked run replaced by a damaged copy after the listing (its tool record names more channels

@@ -236,7 +236,7 @@ TEST_F(SpliceRunsTest, OnePointJoinsTheRunsAndBlendsFourScans) {
     const QStringList printed = writeSplicedRun(inputs(3));
     const QString out = projectFile("BH1_K120_03.trv");
     // Runs logged in metres splice to the bytes they always have.
-    EXPECT_EQ(sha256Of(out), "5f4517b846125410054533f887871b99ded429405ca04790f834428390166c7e");
+    EXPECT_EQ(sha256Of(out), "bc5f76ded665debcb505c49d48390c4d0bd10c2518e3ee1c155df073d45109f2");
     EXPECT_EQ(printed,
               (QStringList{"", "    Reading first file....DONE", "    Reading second file....DONE",
                            "    Averaging data values at splice points ...DONE",
@@ -256,8 +256,8 @@ TEST_F(SpliceRunsTest, OnePointJoinsTheRunsAndBlendsFourScans) {
     const RunHistoryRecord history =
         recordOf<RunHistoryRecord>(out, runfile::HistoryOffset, runfile::HistoryRecordSize);
     EXPECT_EQ(history.EntryCount, 2);
-    EXPECT_EQ(history.Entries[0].EntryText.trimmed(), "SPLICE, run 01 from depth 0 to 4");
-    EXPECT_EQ(history.Entries[1].EntryText.trimmed(), "SPLICE, run 02 from depth 5 to 9");
+    EXPECT_EQ(history.Entries[0].EntryText.trimmed(), "SPLICE, run BH1_K120_01 from depth 0 to 4");
+    EXPECT_EQ(history.Entries[1].EntryText.trimmed(), "SPLICE, run BH1_K120_02 from depth 5 to 9");
     EXPECT_EQ(history.Entries[1].EntryDate.trimmed(), "01-Apr-26");
     EXPECT_EQ(history.Entries[1].EntryTime.trimmed(), "14:05:09");
     EXPECT_TRUE(history.Entries[2].EntryText.trimmed().isEmpty());
@@ -367,6 +367,30 @@ TEST_F(SpliceRunsTest, TwoPointsMakeThreeSegments) {
                                          runfile::HistoryRecordSize)
                   .EntryCount,
               3);
+}
+
+// The history of a spliced run names the runs spliced by their files, whatever their lines in the
+// hole's run table: here a run of another tool stands first in it.
+TEST_F(SpliceRunsTest, TheHistoryNamesTheRunsSplicedByTheirFiles) {
+    recordNamedRun("BH1_ELK_01.trv", {"Gamma"}, metres(0, 9));
+    recordNamedRun("BH1_K120_01.trv", {"Gamma"}, metres(0, 5));
+    recordNamedRun("BH1_K120_02.trv", {"Gamma"}, metres(3, 9));
+    locate();
+    const SpliceState& s = spliceState();
+    ASSERT_EQ(s.HoleRunCount, 3);
+    ASSERT_EQ(s.HoleRunFile[0], projectFile("BH1_ELK_01.trv"));
+    choose({2, 3});
+    plot();
+    setPointAt(4);
+    std::vector<ProcedureLine> lines;
+    ASSERT_TRUE(spliceProcedure(true, 3, lines));
+    ASSERT_EQ(s.SpliceFileName, projectFile("BH1_K120_03.trv"));
+    writeSplicedRun(inputs(3));
+    const RunHistoryRecord history = recordOf<RunHistoryRecord>(
+        s.SpliceFileName, runfile::HistoryOffset, runfile::HistoryRecordSize);
+    ASSERT_EQ(history.EntryCount, 2);
+    EXPECT_EQ(history.Entries[0].EntryText.trimmed(), "SPLICE, run BH1_K120_01 from depth 0 to 4");
+    EXPECT_EQ(history.Entries[1].EntryText.trimmed(), "SPLICE, run BH1_K120_02 from depth 5 to 9");
 }
 
 // A run file replaced after the plot by a damaged copy whose tool record and header disagree on
