@@ -514,6 +514,41 @@ TEST_F(LogEditorTest, AnUndoItsHistoryCannotTakeIsRefused) {
     EXPECT_EQ(fileBytes(path), bytes);
 }
 
+// Every shift the history lists can be undone: a shift is refused while the history, taking it,
+// would leave no place for the undo of each shift in force; the file keeps every byte.
+TEST_F(LogEditorTest, AShiftIsRefusedWhereItsUndoWouldFindNoPlace) {
+    const QString path = openRun("BH1_K305_01.trv", evenDepths(12));
+    QByteArray bytes = fileBytes(path);
+    RunHistoryRecord h = historyOf(path);
+    for (int k = 1; k <= 47; ++k) {
+        HistoryEntry& e = h.Entries[size_t(k - 1)];
+        e.EntryDate = "05-Mar-24";
+        e.EntryTime = "10:30";
+        e.EntryText = "SPLICE, run 01 from depth 0 to 10";
+    }
+    h.EntryCount = 47;
+    putRecordAt(bytes, runfile::HistoryOffset, h);
+    writeBytes(path, bytes);
+    edit(path);
+    msgbox.answerAllWith(vbOK);
+    ASSERT_EQ(applyBulkShift("10"), RunFileChangeResult::Written);
+
+    const auto refused = [&](int entries) {
+        const QByteArray before = fileBytes(path);
+        EXPECT_EQ(applySensorShift(2, "S1", "5"), RunFileChangeResult::Refused);
+        EXPECT_EQ(msgbox.last().prompt,
+                  "The file BH1_K305_01.trv cannot take this shift: its edit history holds " +
+                      QString::number(entries) +
+                      " of the 50 entries it keeps, too many to leave a place for the undo of "
+                      "this shift and of each shift in force.\r\n\r\nNothing was changed.");
+        EXPECT_EQ(fileBytes(path), before);
+    };
+    refused(48);
+    undoHistoryEntry(48, {"S1", "S2", "S3"}, {2, 3, 4});
+    EXPECT_EQ(historyOf(path).EntryCount, 49);
+    refused(49);
+}
+
 TEST_F(LogEditorTest, SensorShiftRules) {
     const qint32 null = -1;
     // Upward files are shifted as downward ones: the value recorded at d is found at d + 50.
