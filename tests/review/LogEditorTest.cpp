@@ -435,6 +435,24 @@ TEST_F(LogEditorTest, AnUndoGivesBackEveryValueItsShiftReplaced) {
     EXPECT_EQ(msgbox.pending(), 0);
 }
 
+// Two shifts alike (one sensor, one number, one second) have entries alike: each undo, the latest
+// first, still gives back what its own shift replaced, without a question of values lost.
+TEST_F(LogEditorTest, ShiftsAlikeAreEachUndoneExactly) {
+    const QString path = openRun("BH1_K305_01.trv", evenDepths(12));
+    const std::vector<qint32> before = scanColumn(path, 4 + 4 * 2);
+    msgbox.answerAllWith(vbOK);
+    ASSERT_EQ(applySensorShift(2, "S1", "3"), RunFileChangeResult::Written);
+    ASSERT_EQ(applySensorShift(2, "S1", "3"), RunFileChangeResult::Written);
+    const QString exact =
+        "This operation will UNDO the previous change made to the file\r\n\r\nAre you sure you "
+        "wish to proceed ?";
+    undoHistoryEntry(2, {"S1"}, {2});
+    EXPECT_EQ(msgbox.last().prompt, exact);
+    undoHistoryEntry(1, {"S1"}, {2});
+    EXPECT_EQ(msgbox.last().prompt, exact);
+    EXPECT_EQ(scanColumn(path, 4 + 4 * 2), before);
+}
+
 // Where the values a shift replaced cannot be given back (the sensor's values changed since, or
 // the program was closed since the shift), the question says first what will not come back;
 // declined, nothing changes; accepted, the values are shifted back and re-interpolated.
