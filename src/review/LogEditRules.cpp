@@ -48,6 +48,15 @@ bool undoable(const QString& action) {
     return kind == "SHIFT" || kind == "BULKSHIFT";
 }
 
+// The shifts the history lists and no undo it lists took back.
+int listedShiftsInForce(const RunHistoryRecord& history) {
+    const std::vector<int> by = undoneBy(history);
+    int listed = 0;
+    for (size_t k = 0; k < by.size(); ++k)
+        if (by[k] == 0 && undoable(history.Entries[k].EntryText)) ++listed;
+    return listed;
+}
+
 }  // namespace
 
 // Read and written through the scan record's own start.
@@ -265,9 +274,16 @@ std::optional<QString> historyProblem(const RunHistoryRecord& history, bool addi
         if (count < 0)
             return "its edit history counts " + CStr(int(count)) + " " + what +
                    ", where no count is below 0";
-    // An entry kept under the rule of addHistoryEntry needs a place of the 50.
-    if (adding && history.EditEntries + 1 < ListedShifts && history.EntryCount >= most)
-        return historyFull();
+    // An entry kept under the rule of addHistoryEntry needs a place of the 50, and the undo of
+    // each shift in force, this one too, needs one after it.
+    if (adding && history.EditEntries + 1 < ListedShifts) {
+        if (history.EntryCount >= most) return historyFull();
+        if (history.EntryCount + 1 + listedShiftsInForce(history) + 1 > most)
+            return "its edit history holds " + CStr(int(history.EntryCount)) + " of the " +
+                   CStr(most) +
+                   " entries it keeps, too many to leave a place for the undo of this shift and "
+                   "of each shift in force";
+    }
     return std::nullopt;
 }
 
@@ -344,11 +360,7 @@ QString historyLine(const HistoryEntry& entry) {
 }
 
 bool historyHasUnlistedEdits(const RunHistoryRecord& history) {
-    const std::vector<int> by = undoneBy(history);
-    int listed = 0;
-    for (size_t k = 0; k < by.size(); ++k)
-        if (by[k] == 0 && undoable(history.Entries[k].EntryText)) ++listed;
-    return history.EditEntries > listed;
+    return history.EditEntries > listedShiftsInForce(history);
 }
 
 // ---- spikes

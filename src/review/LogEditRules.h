@@ -111,8 +111,9 @@ QString sensorShiftAction(const QString& sensor, const QString& typed);
 bool addHistoryEntry(RunHistoryRecord& history, const QDateTime& when, const QString& action);
 // Why a shift (`adding` its entry) or an undo cannot be written into the history as it stands: a
 // count the record cannot hold (entries outside 0 to 50, an edit or removal count below 0), or,
-// for an entry the history would keep, its 50 entries taken. Nothing when it can. A shift is
-// applied only with its entry written: such a history refuses it, the file unchanged.
+// for an entry the history would keep, its 50 entries taken or no place left after it for the
+// undo of each shift in force. Nothing when it can. A shift is applied only with its entry
+// written: such a history refuses it, the file unchanged.
 std::optional<QString> historyProblem(const RunHistoryRecord& history, bool adding);
 // An undo keeps the entry of the change it undoes and adds its own, whose action names that
 // entry by its date, time and action: "UNDO," + "05-Mar-24 10:30:00" + "," + "SHIFT,GAMMA,25".

@@ -324,9 +324,10 @@ QString scansMadeNull(qint32 n) {
 
 // What an undo of a sensor shift does to the sensor's values, and what it will not give back.
 struct SensorUndo {
-    std::vector<qint32> values;  // the sensor's values after the undo
-    QString notExact;            // empty when they are every value the shift replaced
-    bool refused = false;        // the file's scans cannot be shifted back (the operator was told)
+    std::vector<qint32> values;   // the sensor's values after the undo
+    QString notExact;             // empty when they are every value the shift replaced
+    bool refused = false;         // the file's scans cannot be shifted back (the operator was told)
+    std::optional<size_t> spent;  // the kept values of the shift the undo takes back
 };
 
 SensorUndo sensorUndo(const QByteArray& bytes, const HistoryEntry& entry, int c,
@@ -335,13 +336,20 @@ SensorUndo sensorUndo(const QByteArray& bytes, const HistoryEntry& entry, int c,
     const qint64 at = scanChannelOffset(c);
     const std::vector<qint32> now = scanLongs(bytes, at);
     const std::vector<LogEditorState::KeptShift>& kept = logEditorState().KeptShifts;
-    const auto same = std::find_if(kept.begin(), kept.end(), [&](const auto& k) {
+    const auto ofShift = [&](const LogEditorState::KeptShift& k) {
         return k.entry == entry && k.channel == c;
-    });
-    if (same != kept.end() && same->shiftedTo == now) {
-        u.values = same->replaced;
+    };
+    // Shifts alike (one sensor, one number, one second) have entries alike: the values to give
+    // back are those of the one that left the sensor as it is.
+    const auto exact = std::find_if(
+        kept.begin(), kept.end(), [&](const auto& k) { return ofShift(k) && k.shiftedTo == now; });
+    if (exact != kept.end()) {
+        u.values = exact->replaced;
+        u.spent = size_t(exact - kept.begin());
         return u;
     }
+    const auto same = std::find_if(kept.rbegin(), kept.rend(), ofShift);
+    if (same != kept.rend()) u.spent = size_t(kept.rend() - same - 1);
     u.refused = refusedScans(qint64(now.size()));
     if (u.refused) return u;
     const qint32 fileNull = runFileRecords().HoleHeaderRec.NullValue;
@@ -350,7 +358,7 @@ SensorUndo sensorUndo(const QByteArray& bytes, const HistoryEntry& entry, int c,
     for (size_t s = 0; s < now.size(); ++s)
         if (now[s] != fileNull && u.values[s] == fileNull) ++nulls;
     const QString sensor = name.trimmed();
-    u.notExact = (same != kept.end()
+    u.notExact = (same != kept.rend()
                       ? "The " + sensor +
                             " values were changed after this shift, so the values it "
                             "replaced cannot be put back as they were."
@@ -411,6 +419,9 @@ void undoHistoryEntry(int k, const QStringList& sensorNames, const QList<int>& s
     }
     std::optional<BusyShift> busy;
     bool beyondTheFile = false;
+    // Left empty where no sensor of the file has that name: nothing of it was shifted, nothing
+    // to give back.
+    SensorUndo sensor;
     const RunFileChangeResult result =
         changeRunFile(ed.File, [&](QByteArray& bytes, QString& refusal) {
             RunHistoryRecord h = recordAt<RunHistoryRecord>(bytes, runfile::HistoryOffset);
@@ -418,8 +429,6 @@ void undoHistoryEntry(int k, const QStringList& sensorNames, const QList<int>& s
                 refusal = historyRefusal("undo", *problem);
                 return false;
             }
-            // No sensor of the file by that name: nothing of it was shifted, nothing to give back.
-            SensorUndo sensor;
             if (channel != 0) {
                 sensor = sensorUndo(bytes, entry, channel, name, -*units);
                 if (sensor.refused) return false;
@@ -443,8 +452,11 @@ void undoHistoryEntry(int k, const QStringList& sensorNames, const QList<int>& s
         return;
     }
     if (result != RunFileChangeResult::Written) return;
-    // Its kept values are spent.
-    std::erase_if(ed.KeptShifts, [&](const auto& kept) { return kept.entry == entry; });
+    // Its kept values are spent (those of a shift alike stay for that shift's undo).
+    if (sensor.spent)
+        ed.KeptShifts.erase(ed.KeptShifts.begin() + std::ptrdiff_t(*sensor.spent));
+    else
+        std::erase_if(ed.KeptShifts, [&](const auto& kept) { return kept.entry == entry; });
     if (bulk || channel != 0) reloadAfterShift();
 }
 

@@ -435,6 +435,24 @@ TEST_F(LogEditorTest, AnUndoGivesBackEveryValueItsShiftReplaced) {
     EXPECT_EQ(msgbox.pending(), 0);
 }
 
+// Two shifts alike (one sensor, one number, one second) have entries alike: each undo, the latest
+// first, still gives back what its own shift replaced, without a question of values lost.
+TEST_F(LogEditorTest, ShiftsAlikeAreEachUndoneExactly) {
+    const QString path = openRun("BH1_K305_01.trv", evenDepths(12));
+    const std::vector<qint32> before = scanColumn(path, 4 + 4 * 2);
+    msgbox.answerAllWith(vbOK);
+    ASSERT_EQ(applySensorShift(2, "S1", "3"), RunFileChangeResult::Written);
+    ASSERT_EQ(applySensorShift(2, "S1", "3"), RunFileChangeResult::Written);
+    const QString exact =
+        "This operation will UNDO the previous change made to the file\r\n\r\nAre you sure you "
+        "wish to proceed ?";
+    undoHistoryEntry(2, {"S1"}, {2});
+    EXPECT_EQ(msgbox.last().prompt, exact);
+    undoHistoryEntry(1, {"S1"}, {2});
+    EXPECT_EQ(msgbox.last().prompt, exact);
+    EXPECT_EQ(scanColumn(path, 4 + 4 * 2), before);
+}
+
 // Where the values a shift replaced cannot be given back (the sensor's values changed since, or
 // the program was closed since the shift), the question says first what will not come back;
 // declined, nothing changes; accepted, the values are shifted back and re-interpolated.
@@ -512,6 +530,41 @@ TEST_F(LogEditorTest, AnUndoItsHistoryCannotTakeIsRefused) {
     undoHistoryEntry(1, {}, {});
     EXPECT_EQ(msgbox.shown().size(), 1u) << msgbox.transcript().toStdString();
     EXPECT_EQ(fileBytes(path), bytes);
+}
+
+// Every shift the history lists can be undone: a shift is refused while the history, taking it,
+// would leave no place for the undo of each shift in force; the file keeps every byte.
+TEST_F(LogEditorTest, AShiftIsRefusedWhereItsUndoWouldFindNoPlace) {
+    const QString path = openRun("BH1_K305_01.trv", evenDepths(12));
+    QByteArray bytes = fileBytes(path);
+    RunHistoryRecord h = historyOf(path);
+    for (int k = 1; k <= 47; ++k) {
+        HistoryEntry& e = h.Entries[size_t(k - 1)];
+        e.EntryDate = "05-Mar-24";
+        e.EntryTime = "10:30";
+        e.EntryText = "SPLICE, run 01 from depth 0 to 10";
+    }
+    h.EntryCount = 47;
+    putRecordAt(bytes, runfile::HistoryOffset, h);
+    writeBytes(path, bytes);
+    edit(path);
+    msgbox.answerAllWith(vbOK);
+    ASSERT_EQ(applyBulkShift("10"), RunFileChangeResult::Written);
+
+    const auto refused = [&](int entries) {
+        const QByteArray before = fileBytes(path);
+        EXPECT_EQ(applySensorShift(2, "S1", "5"), RunFileChangeResult::Refused);
+        EXPECT_EQ(msgbox.last().prompt,
+                  "The file BH1_K305_01.trv cannot take this shift: its edit history holds " +
+                      QString::number(entries) +
+                      " of the 50 entries it keeps, too many to leave a place for the undo of "
+                      "this shift and of each shift in force.\r\n\r\nNothing was changed.");
+        EXPECT_EQ(fileBytes(path), before);
+    };
+    refused(48);
+    undoHistoryEntry(48, {"S1", "S2", "S3"}, {2, 3, 4});
+    EXPECT_EQ(historyOf(path).EntryCount, 49);
+    refused(49);
 }
 
 TEST_F(LogEditorTest, SensorShiftRules) {
