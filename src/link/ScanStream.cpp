@@ -323,12 +323,13 @@ int ScanStream::frameStartInside(int length, bool lookBeyond, bool streamOver,
             // depth holds a depth near those the bytes before it begin.
             if (near(depthsAt(j + 1), to, slack()) ||
                 (!lastDepthKnown_ && j < 4 && near(depthsAt(j + 1), OwnDepth, slack(), j - 1)))
-                if (const Start s = statusBehind(j, length, streamOver, looks); s != Start::None)
+                if (const Start s = statusBehind(j, length, streamOver, looks, 0); s != Start::None)
                     return s == Start::Shown ? j : -j;
             // Up to `headsUpTo` a head is taken only with a frame shown behind it.
             if (j > headsUpTo && headCutShortAt(j, length)) return j;
             if (j <= headsUpTo)
-                if (const Start s = headsAt(j, length, streamOver, looks, true); s != Start::None)
+                if (const Start s = headsAt(j, length, streamOver, looks, true, 0);
+                    s != Start::None)
                     return s == Start::Shown ? j : -j;
             continue;
         }
@@ -338,7 +339,8 @@ int ScanStream::frameStartInside(int length, bool lookBeyond, bool streamOver,
         if (!streamOver) return -j;
         if (j + 2 <= last && near(depthsAt(j + 1, 2), to, slack())) return j;
         // Before the status byte, a start the stream ended in leaves the frame in doubt.
-        if (j <= headsUpTo && chainAt(j, length, streamOver, looks, true) != Start::None) return -j;
+        if (j <= headsUpTo && chainAt(j, length, streamOver, looks, true, 0) != Start::None)
+            return -j;
         return 0;
     }
     return 0;
@@ -350,7 +352,7 @@ ScanStream::NearTo ScanStream::nearTo(int j, int length) const {
 }
 
 ScanStream::Start ScanStream::chainAt(int p, int length, bool streamOver, int& looks,
-                                      bool statusToo) const {
+                                      bool statusToo, int frames) const {
     const int held = this->held();
     if (p >= held) return Start::Open;
     if (at(p) != length) return Start::None;
@@ -358,38 +360,40 @@ ScanStream::Start ScanStream::chainAt(int p, int length, bool streamOver, int& l
     const int behind = held - 1 - p;  // its bytes read
     const NearTo to = nearTo(p, length);
     if (behind >= 3) {
-        if (near(depthsAt(p + 1), to, slack())) {
+        if (near(depthsAt(p + 1), to, reach(frames))) {
             if (!statusToo) return Start::Shown;
-            if (const Start s = statusBehind(p, length, streamOver, looks); s != Start::None)
+            if (const Start s = statusBehind(p, length, streamOver, looks, frames);
+                s != Start::None)
                 return s;
         }
-    } else if (behind == 0 || near(depthsAt(p + 1, behind), to, slack())) {
+    } else if (behind == 0 || near(depthsAt(p + 1, behind), to, reach(frames))) {
         // Its depth is on its way; once the stream is over, its first two bytes near the
         // scans' show it (its last is any).
         if (streamOver && behind == 2) return Start::Shown;
-        const Start h = headsAt(p, length, streamOver, looks, statusToo);
+        const Start h = headsAt(p, length, streamOver, looks, statusToo, frames);
         return h == Start::Shown ? h : Start::Open;
     }
-    return headsAt(p, length, streamOver, looks, statusToo);
+    return headsAt(p, length, streamOver, looks, statusToo, frames);
 }
 
 ScanStream::Start ScanStream::headsAt(int p, int length, bool streamOver, int& looks,
-                                      bool statusToo) const {
+                                      bool statusToo, int frames) const {
     // Broken off after its length byte or within its depth, those bytes the head of a depth near
     // the scans': the next frame starts behind them.
     Start best = Start::None;
     for (int m = 1; m <= 3 && p + m < held(); ++m) {
         if (at(p + m) != length ||
-            (m > 1 && !near(depthsAt(p + 1, m - 1), nearTo(p, length), slack())))
+            (m > 1 && !near(depthsAt(p + 1, m - 1), nearTo(p, length), reach(frames))))
             continue;
-        const Start s = chainAt(p + m, length, streamOver, looks, statusToo);
+        const Start s = chainAt(p + m, length, streamOver, looks, statusToo, frames + 1);
         if (s == Start::Shown) return s;
         if (s == Start::Open) best = s;
     }
     return best;
 }
 
-ScanStream::Start ScanStream::statusBehind(int p, int length, bool streamOver, int& looks) const {
+ScanStream::Start ScanStream::statusBehind(int p, int length, bool streamOver, int& looks,
+                                           int frames) const {
     const int k = scandecode::statusByteNumber(length);
     const int last = held() - 1;
     if (k < 1 || !boxKnown()) return Start::Shown;
@@ -399,7 +403,7 @@ ScanStream::Start ScanStream::statusBehind(int p, int length, bool streamOver, i
     // next frame's start inside it, its depth near the scans' (or broken off within it in turn).
     Start best = Start::None;
     for (int q = p + 4; q <= p + k; ++q) {
-        const Start s = chainAt(q, length, streamOver, looks, false);
+        const Start s = chainAt(q, length, streamOver, looks, false, frames + 1);
         if (s == Start::Shown) return s;
         if (s == Start::Open) best = s;
     }
@@ -441,6 +445,10 @@ bool ScanStream::near(DepthSpan depths, NearTo to, qint64 window, int ownBytes) 
     };
     return ((to & LastScan) != 0 && lastDepthKnown_ && meets({lastDepth_, lastDepth_})) ||
            ((to & OwnDepth) != 0 && meets(depthsAt(1, ownBytes)));
+}
+
+qint64 ScanStream::reach(int frames) const {
+    return slack() + qint64(frames) * std::max<qint64>(widestStep_, 0);
 }
 
 qint64 ScanStream::slack() const {

@@ -214,16 +214,17 @@ class ScanStream {
     // (and, `statusToo`, the idle status or the next start inside it before its status byte), or
     // is broken off within its depth with such a frame behind; none, when its bytes read so
     // nowhere; open, when what is held ends before they tell. `looks` bounds the frames looked
-    // at, a stream of length bytes reading as many heads.
+    // at, a stream of length bytes reading as many heads; `frames`: the frames the box began
+    // between the front frame and this one, each a step on.
     enum class Start { None, Shown, Open };
-    Start chainAt(int p, int length, bool streamOver, int& looks, bool statusToo) const;
+    Start chainAt(int p, int length, bool streamOver, int& looks, bool statusToo, int frames) const;
     // The frame at `p` broken off after its length byte or within its depth (the bytes behind the
     // length byte the head of a depth near the scans'), the next one starting behind them.
-    Start headsAt(int p, int length, bool streamOver, int& looks, bool statusToo) const;
+    Start headsAt(int p, int length, bool streamOver, int& looks, bool statusToo, int frames) const;
     // The frame at `p`, its depth near the scans', holds the idle status, or the box broke it off
     // behind its depth, the next frame's start inside it before its status byte (none: its status
     // changed, which a frame the box broke off before is not taken to show).
-    Start statusBehind(int p, int length, bool streamOver, int& looks) const;
+    Start statusBehind(int p, int length, bool streamOver, int& looks, int frames) const;
     // What a start's depth at byte `j` is asked to lie near: the frame's own counts once the
     // start lies behind it.
     NearTo nearTo(int j, int length) const;
@@ -238,6 +239,8 @@ class ScanStream {
     bool near(DepthSpan depths, NearTo to, qint64 window, int ownBytes = 3) const;
     // How far from the scans' depth the next frames may lie, in the box's counts.
     qint64 slack() const;
+    // How far from the scans' depth a frame `frames` frames on from the front one may lie.
+    qint64 reach(int frames) const;
     void noteTaken(int length);
     void drop(int n);
     // When the byte `k` of what is held was read off the port.

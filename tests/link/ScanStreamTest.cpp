@@ -466,6 +466,17 @@ INSTANTIATE_TEST_SUITE_P(
              [](Line& l) { l.whole(2).cut(8).cut(1).cut(2).cut(2).cut(2).whole(2); },
              Then::Waiting,
              {scan(0), scan(1), cut(2, 7)}},
+        // Sixteen frames cut to their length byte: the frame shown behind them lies their steps
+        // on, further than the scans' steps alone allow.
+        Rule{"a frame broken off within its depth, the length bytes of many frames behind it",
+             BoxModel::Vek4,
+             [](Line& l) {
+                 l.whole(3).cut(3);
+                 for (int i = 0; i < 16; ++i) l.cut(1);
+                 l.whole(2);
+             },
+             Then::Waiting,
+             {scan(0), scan(1), scan(2), cut(3, 2)}},
         // Stopped as the next frame's first bytes come: whether its status byte is the box's or
         // a length byte of frames broken off, the bytes cannot tell; it is not kept.
         Rule{"a frame broken off before its status, heads its rest, stopped as the next comes",
