@@ -28,6 +28,9 @@ constexpr qint64 NarrowSlackCounts = 64;
 // A frame behind a scan, or a frame whose status changed, whose depth is further than this from
 // the scan before it (160 m on a Vek4) came from elsewhere.
 constexpr qint64 OwnDepthSlackCounts = 65535;
+// The frames looked at to tell whether a start begins frames the box broke off: bytes that are
+// all length bytes read as many heads of frames, each one way or another.
+constexpr int ChainLooks = 32;
 
 }  // namespace
 
@@ -139,11 +142,11 @@ StreamRead ScanStream::takeFront(OneBasedBuffer<qint32>& buffer, bool streamOver
         if (start < 0 && !streamOver) return r;
         return give(StreamOutcome::Cut, std::abs(start) - 1, std::abs(start));
     }
-    // Broken off right behind its length byte, a frame of another channel count behind it.
-    if (otherLengthWithDepthAt(1, length)) {
-        const Verdict other = otherLengthAt(1, length, LastScan, streamOver);
-        if (other == Verdict::Undecided) return r;
-        if (other == Verdict::Whole) return give(StreamOutcome::Cut, 0, 1);
+    // Broken off right behind its length byte or within its depth, a frame of another channel
+    // count behind.
+    if (const int start = otherCountInside(length, 3, streamOver); start != 0) {
+        if (start < 0) return r;
+        return give(StreamOutcome::Cut, start - 1, start);
     }
     if (!streamOver) return give(StreamOutcome::NotAScan, length, next + 1);
     // The stream ended part-way through the frame, or behind it with bytes that begin no whole
@@ -198,16 +201,17 @@ ScanStream::Verdict ScanStream::sameLengthFollows(int length, bool streamOver) c
     // The box broke it off at once: cut to its length byte alone, the next frame's right behind
     // it (or one of another channel count, the box turning to it), or another start within its
     // depth, the bytes before it the head of a depth near this frame's (the frame at that start
-    // whole, or broken off alike).
+    // whole, or broken off alike, or of another channel count).
     if (at(next + 1) == length) return Verdict::Whole;
-    if (otherLengthWithDepthAt(next + 1, length))
-        if (const Verdict other = otherLengthAt(next + 1, length, OwnDepth, streamOver);
-            other != Verdict::Broken)
-            return other;
-    for (int j = next + 2; j <= next + 3; ++j)
-        if (at(j) == length && (near(depthsAt(j + 1), Either, slack()) ||
-                                near(depthsAt(next + 1, j - next - 1), Either, slack())))
+    for (int j = next + 1; j <= next + 3; ++j) {
+        const bool head = near(depthsAt(next + 1, j - next - 1), Either, slack());
+        if (j > next + 1 && at(j) == length && (head || near(depthsAt(j + 1), Either, slack())))
             return Verdict::Whole;
+        if (head && otherLengthWithDepthAt(j, length))
+            if (const Verdict other = otherLengthAt(j, length, OwnDepth, streamOver);
+                other != Verdict::Broken)
+                return other;
+    }
     return Verdict::Broken;
 }
 
@@ -244,8 +248,23 @@ int ScanStream::brokenAt(int length, bool streamOver) const {
     // The status changed, or the status byte came from the pieces of other frames.
     if (length >= 3 && lastDepthKnown_ && !near(depthsAt(1), LastScan, OwnDepthSlackCounts))
         return length + 1;
-    // A start in its last bytes has its depth behind it.
-    return frameStartInside(length, true, streamOver);
+    // A start in its last bytes has its depth behind it. Up to its status byte, a start may
+    // be the head of a frame broken off in turn, or a frame of another channel count the box
+    // turned to: the status byte is then one of theirs.
+    if (const int start = frameStartInside(length, true, streamOver, k); start != 0) return start;
+    return otherCountInside(length, k, streamOver);
+}
+
+int ScanStream::otherCountInside(int length, int upTo, bool streamOver) const {
+    for (int j = 1; j <= upTo; ++j) {
+        // The bytes before it the head of a depth near the scans', or the frame's own depth.
+        if (!otherLengthWithDepthAt(j, length) ||
+            (j > 1 && !near(depthsAt(1, std::min(j - 1, 3)), LastScan, slack())))
+            continue;
+        const Verdict other = otherLengthAt(j, length, LastScan, streamOver);
+        if (other != Verdict::Broken) return other == Verdict::Whole ? j : -j;
+    }
+    return 0;
 }
 
 int ScanStream::piecedEvenly(int length) const {
@@ -292,19 +311,26 @@ bool ScanStream::idleStatusAt(int start, int length) const {
     return k >= 1 && k <= length && at(start + k) == linkState().VekExpectedStatus;
 }
 
-int ScanStream::frameStartInside(int length, bool lookBeyond, bool streamOver) const {
+int ScanStream::frameStartInside(int length, bool lookBeyond, bool streamOver,
+                                 int headsUpTo) const {
     const int last = lookBeyond ? held() - 1 : length;
     for (int j = 1; j <= length && j <= last; ++j) {
         if (at(j) != length) continue;
-        // The frame's own depth counts when the start found lies behind it.
-        const NearTo to = length >= 3 && j >= 4 ? Either : LastScan;
+        int looks = ChainLooks;
+        const NearTo to = nearTo(j, length);
         if (j + 3 <= last) {
-            if (near(depthsAt(j + 1), to, slack())) return j;
             // At the stream's start no scan's depth is known: a start within the frame's own
             // depth holds a depth near those the bytes before it begin.
-            if (!lastDepthKnown_ && j < 4 && near(depthsAt(j + 1), OwnDepth, slack(), j - 1))
-                return j;
-            if (headCutShortAt(j, length)) return j;
+            if (near(depthsAt(j + 1), to, slack()) ||
+                (!lastDepthKnown_ && j < 4 && near(depthsAt(j + 1), OwnDepth, slack(), j - 1)))
+                if (const Start s = statusBehind(j, length, streamOver, looks, 0); s != Start::None)
+                    return s == Start::Shown ? j : -j;
+            // Up to `headsUpTo` a head is taken only with a frame shown behind it.
+            if (j > headsUpTo && headCutShortAt(j, length)) return j;
+            if (j <= headsUpTo)
+                if (const Start s = headsAt(j, length, streamOver, looks, true, 0);
+                    s != Start::None)
+                    return s == Start::Shown ? j : -j;
             continue;
         }
         // The depth of a start found near the end of what was read has yet to come; once the
@@ -312,9 +338,76 @@ int ScanStream::frameStartInside(int length, bool lookBeyond, bool streamOver) c
         if (!lookBeyond) return 0;
         if (!streamOver) return -j;
         if (j + 2 <= last && near(depthsAt(j + 1, 2), to, slack())) return j;
+        // Before the status byte, a start the stream ended in leaves the frame in doubt.
+        if (j <= headsUpTo && chainAt(j, length, streamOver, looks, true, 0) != Start::None)
+            return -j;
         return 0;
     }
     return 0;
+}
+
+ScanStream::NearTo ScanStream::nearTo(int j, int length) const {
+    // The frame's own depth counts when the start found lies behind it.
+    return length >= 3 && j >= 4 ? Either : LastScan;
+}
+
+ScanStream::Start ScanStream::chainAt(int p, int length, bool streamOver, int& looks,
+                                      bool statusToo, int frames) const {
+    const int held = this->held();
+    if (p >= held) return Start::Open;
+    if (at(p) != length) return Start::None;
+    if (--looks < 0) return Start::Open;
+    const int behind = held - 1 - p;  // its bytes read
+    const NearTo to = nearTo(p, length);
+    if (behind >= 3) {
+        if (near(depthsAt(p + 1), to, reach(frames))) {
+            if (!statusToo) return Start::Shown;
+            if (const Start s = statusBehind(p, length, streamOver, looks, frames);
+                s != Start::None)
+                return s;
+        }
+    } else if (behind == 0 || near(depthsAt(p + 1, behind), to, reach(frames))) {
+        // Its depth is on its way; once the stream is over, its first two bytes near the
+        // scans' show it (its last is any).
+        if (streamOver && behind == 2) return Start::Shown;
+        const Start h = headsAt(p, length, streamOver, looks, statusToo, frames);
+        return h == Start::Shown ? h : Start::Open;
+    }
+    return headsAt(p, length, streamOver, looks, statusToo, frames);
+}
+
+ScanStream::Start ScanStream::headsAt(int p, int length, bool streamOver, int& looks,
+                                      bool statusToo, int frames) const {
+    // Broken off after its length byte or within its depth, those bytes the head of a depth near
+    // the scans': the next frame starts behind them.
+    Start best = Start::None;
+    for (int m = 1; m <= 3 && p + m < held(); ++m) {
+        if (at(p + m) != length ||
+            (m > 1 && !near(depthsAt(p + 1, m - 1), nearTo(p, length), reach(frames))))
+            continue;
+        const Start s = chainAt(p + m, length, streamOver, looks, statusToo, frames + 1);
+        if (s == Start::Shown) return s;
+        if (s == Start::Open) best = s;
+    }
+    return best;
+}
+
+ScanStream::Start ScanStream::statusBehind(int p, int length, bool streamOver, int& looks,
+                                           int frames) const {
+    const int k = scandecode::statusByteNumber(length);
+    const int last = held() - 1;
+    if (k < 1 || !boxKnown()) return Start::Shown;
+    if (p + k > last) return streamOver ? Start::Shown : Start::Open;
+    if (at(p + k) == linkState().VekExpectedStatus) return Start::Shown;
+    // Its status changed, or the box broke it off behind its depth, before its status byte: the
+    // next frame's start inside it, its depth near the scans' (or broken off within it in turn).
+    Start best = Start::None;
+    for (int q = p + 4; q <= p + k; ++q) {
+        const Start s = chainAt(q, length, streamOver, looks, false, frames + 1);
+        if (s == Start::Shown) return s;
+        if (s == Start::Open) best = s;
+    }
+    return best;
 }
 
 bool ScanStream::wholeOnAQuietLine(int length) const {
@@ -352,6 +445,10 @@ bool ScanStream::near(DepthSpan depths, NearTo to, qint64 window, int ownBytes) 
     };
     return ((to & LastScan) != 0 && lastDepthKnown_ && meets({lastDepth_, lastDepth_})) ||
            ((to & OwnDepth) != 0 && meets(depthsAt(1, ownBytes)));
+}
+
+qint64 ScanStream::reach(int frames) const {
+    return slack() + qint64(frames) * std::max<qint64>(widestStep_, 0);
 }
 
 qint64 ScanStream::slack() const {

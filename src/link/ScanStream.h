@@ -26,15 +26,19 @@
 //      a depth near its own that lies, as heads sent in order do, between its own and that of the
 //      frame behind, two frames on or more; and a frame whose status changed lies near the scans
 //      before it, and no byte of it (its last ones read with what follows) is the length byte of a
-//      frame followed by such a depth (or by its first two bytes and the next length byte: a frame
-//      broken off within its depth). Before the first scan no scan's depth is known: a start
+//      frame followed by such a depth and the idle status (or broken off in turn behind its depth,
+//      a frame start inside it), or by its first two bytes and the next length byte (a frame
+//      broken off within its depth). Up to its status byte, whose value then comes from them, a
+//      start may also be the head of frames broken off one behind the other after their length
+//      byte or within their depth (the bytes behind each length byte beginning a depth near the
+//      scans'), up to such a frame. Before the first scan no scan's depth is known: a start
 //      within the frame's own depth is one followed by a depth near those its bytes before the
 //      start begin.
 // A frame of another length behind the frame shows it whole only when it holds a depth near it
 // and the idle status, with a length byte behind (also behind a frame the box broke off right
-// after its length byte, which is then told broken off); one too short to hold a depth (a 0 and
-// the length byte, which a shallow depth's first bytes can read as) only when no frame starts
-// inside.
+// after its length byte or within its depth, which is then told broken off); one too short to
+// hold a depth (a 0 and the length byte, which a shallow depth's first bytes can read as) only
+// when no frame starts inside.
 // A frame therefore waits at the front until the next frame has come as far as its status byte
 // (or the run ends), unless the line has stood quiet behind it for QuietAfterFrameMs and its own
 // bytes leave no doubt: a frame of the idle status, its depth near the last scan's, no byte of
@@ -49,10 +53,19 @@
 // it.
 //
 // What no reader can tell from the bytes: a frame broken off within the bytes behind its status
-// byte whose missing bytes the next frame, broken off to exactly that many, makes up (the two are
-// byte for byte one whole frame with another auxiliary word, voltage or current), and bytes behind
-// a broken-off frame that happen to read as a frame's start: the frame's length byte, with the
-// idle status or a near depth where that frame would hold them.
+// byte whose missing bytes the next frames, broken off so that together they make up exactly that
+// many, fill (they are byte for byte one whole frame with another auxiliary word, voltage or
+// current), and bytes behind a broken-off frame that happen to read as a frame's start: the
+// frame's length byte, with the idle status or a near depth where that frame would hold them. Nor
+// whether a frame whose status byte (or a byte before it) holds the value of its length byte, the
+// bytes behind reading as the heads of frames broken off up to a frame start, is a whole frame
+// whose status changed or one broken off whose rest those heads make up: it is told broken off,
+// and when the stream ends before the bytes behind tell, it is in doubt and not kept (the stream
+// ends with it part-way, as a scan still coming). Nor whether a frame whose status changed, a
+// start inside it (a length byte, a depth near the scans' behind it) whose frame would hold its
+// status byte behind this frame's end, is whole, or broken off there with the frame begun inside
+// it broken off in turn where the next one starts (a Vek2Plus frame whose time step's low byte is
+// its length byte, its channel and status behind reading as such a depth): told broken off.
 
 #include <QtGlobal>
 
@@ -164,6 +177,10 @@ class ScanStream {
     // have: whether it shows the front frame (of `length`) whole, its depth near what `to` names.
     Verdict otherLengthAt(int start, int length, NearTo to, bool streamOver) const;
     bool otherLengthWithDepthAt(int start, int length) const;
+    // The byte (up to `upTo`) inside the front frame at which a frame of another channel count
+    // starts that shows itself one of the box (`otherLengthAt`), the bytes before it the head of a
+    // depth near the scans' (0: none; negated: one whose rest has yet to come).
+    int otherCountInside(int length, int upTo, bool streamOver) const;
     // Whether the frame at the front, whole by what follows it, shows a frame broken off: 0 when
     // its status is the idle one and it is no frame made up evenly of others' heads, or its depth
     // and its bytes show no other frame's; otherwise the byte at which the next frame starts
@@ -188,7 +205,29 @@ class ScanStream {
     // near the scans' or broken off after two bytes of such a depth (0: none); with `lookBeyond`
     // the bytes after the frame count too, and a start whose depth has not all been read yet is
     // given negated until the stream is over.
-    int frameStartInside(int length, bool lookBeyond, bool streamOver) const;
+    // Up to byte `headsUpTo`, a start may also be the head of a frame the box broke off after its
+    // length byte or within its depth, the next frame's start right behind it (`headsAt`); one
+    // the stream ended in is given negated (a frame in doubt).
+    int frameStartInside(int length, bool lookBeyond, bool streamOver, int headsUpTo = 0) const;
+    // What the bytes from byte `p` of what is held tell of a frame of `length` begun there, the
+    // box having broken off the frame before it: shown, when it holds a depth near the scans'
+    // (and, `statusToo`, the idle status or the next start inside it before its status byte), or
+    // is broken off within its depth with such a frame behind; none, when its bytes read so
+    // nowhere; open, when what is held ends before they tell. `looks` bounds the frames looked
+    // at, a stream of length bytes reading as many heads; `frames`: the frames the box began
+    // between the front frame and this one, each a step on.
+    enum class Start { None, Shown, Open };
+    Start chainAt(int p, int length, bool streamOver, int& looks, bool statusToo, int frames) const;
+    // The frame at `p` broken off after its length byte or within its depth (the bytes behind the
+    // length byte the head of a depth near the scans'), the next one starting behind them.
+    Start headsAt(int p, int length, bool streamOver, int& looks, bool statusToo, int frames) const;
+    // The frame at `p`, its depth near the scans', holds the idle status, or the box broke it off
+    // behind its depth, the next frame's start inside it before its status byte (none: its status
+    // changed, which a frame the box broke off before is not taken to show).
+    Start statusBehind(int p, int length, bool streamOver, int& looks, int frames) const;
+    // What a start's depth at byte `j` is asked to lie near: the frame's own counts once the
+    // start lies behind it.
+    NearTo nearTo(int j, int length) const;
     // Whether the length byte held at `j` begins a frame the box broke off after two bytes of its
     // depth, the next frame's length byte right behind them: those two bytes begin a depth near
     // the scans'.
@@ -200,6 +239,8 @@ class ScanStream {
     bool near(DepthSpan depths, NearTo to, qint64 window, int ownBytes = 3) const;
     // How far from the scans' depth the next frames may lie, in the box's counts.
     qint64 slack() const;
+    // How far from the scans' depth a frame `frames` frames on from the front one may lie.
+    qint64 reach(int frames) const;
     void noteTaken(int length);
     void drop(int n);
     // When the byte `k` of what is held was read off the port.

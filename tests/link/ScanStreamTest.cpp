@@ -48,6 +48,13 @@ class Line {
         add(d);
         return *this;
     }
+    // A whole frame whose fields `shape` sets.
+    Line& shaped(const std::function<void(veksim::DataScan&)>& shape) {
+        veksim::DataScan d = next();
+        shape(d);
+        add(d);
+        return *this;
+    }
     // `n` whole frames of a channel more than the run's.
     Line& otherCount(int n = 1) {
         for (int i = 0; i < n; ++i) {
@@ -441,6 +448,103 @@ INSTANTIATE_TEST_SUITE_P(
              [](Line& l) { l.whole(2).cut(3).whole(2); },
              Then::Waiting,
              {scan(0), scan(1), cut(2, 2)}},
+        // A frame broken off before its status byte, the heads of the next frames (cut to their
+        // length byte, or to it and their depth's first byte) making up exactly its rest: its
+        // status byte is the next frame's length byte, whose frame goes on in the heads behind.
+        Rule{"a frame broken off before its status, two length bytes alone its status and current",
+             BoxModel::Vek2Plus,
+             [](Line& l) { l.whole(2).cut(8).cut(1).cut(1).whole(2); },
+             Then::Waiting,
+             {scan(0), scan(1), cut(2, 7)}},
+        Rule{"a frame broken off before its status, a head of two bytes its status and current",
+             BoxModel::Vek2Plus,
+             [](Line& l) { l.whole(2).cut(8).cut(2).whole(2); },
+             Then::Waiting,
+             {scan(0), scan(1), cut(2, 7)}},
+        Rule{"a Vek4 frame broken off before its status, heads of one and two bytes its rest",
+             BoxModel::Vek4,
+             [](Line& l) { l.whole(2).cut(8).cut(1).cut(2).cut(2).cut(2).whole(2); },
+             Then::Waiting,
+             {scan(0), scan(1), cut(2, 7)}},
+        // Sixteen frames cut to their length byte: the frame shown behind them lies their steps
+        // on, further than the scans' steps alone allow.
+        Rule{"a frame broken off within its depth, the length bytes of many frames behind it",
+             BoxModel::Vek4,
+             [](Line& l) {
+                 l.whole(3).cut(3);
+                 for (int i = 0; i < 16; ++i) l.cut(1);
+                 l.whole(2);
+             },
+             Then::Waiting,
+             {scan(0), scan(1), scan(2), cut(3, 2)}},
+        // Stopped as the next frame's first bytes come: whether its status byte is the box's or
+        // a length byte of frames broken off, the bytes cannot tell; it is not kept.
+        Rule{"a frame broken off before its status, heads its rest, stopped as the next comes",
+             BoxModel::Vek4,
+             [](Line& l) { l.whole(3).cut(8).cut(1).cut(2).cut(2).cut(2).cut(1); },
+             Then::Stop,
+             {scan(0), scan(1), scan(2)}},
+        // The next frame's first two depth bytes came, near the scans': broken off.
+        Rule{"a Vek2Plus frame broken off before its status, heads its rest, stopped as the "
+             "next's depth comes",
+             BoxModel::Vek2Plus,
+             [](Line& l) { l.whole(3).cut(8).cut(1).cut(1).cut(3); },
+             Then::Stop,
+             {scan(0), scan(1), scan(2), cut(3, 7)}},
+        Rule{"a Vek2Plus frame broken off before its status, heads its rest, stopped as the "
+             "next comes",
+             BoxModel::Vek2Plus,
+             [](Line& l) { l.whole(3).cut(8).cut(1).cut(1).cut(1); },
+             Then::Stop,
+             {scan(0), scan(1), scan(2)}},
+        // Its time step's low byte is its length byte, and its channel word and status read as a
+        // depth near the scans' (00 1f 95): a frame would start there whose status byte, the
+        // frame's current's high byte, is no idle status, with no frame starting inside it.
+        Rule{"a whole frame whose status changed, a start inside it read from its own bytes",
+             BoxModel::Vek4,
+             [](Line& l) {
+                 l.whole(2)
+                     .shaped([](veksim::DataScan& d) {
+                         d.status = 0x95;
+                         d.timeStep = quint16((d.timeStep & 0xff00) | 14);
+                         d.channels = {31};
+                     })
+                     .whole();
+             },
+             Then::Waiting,
+             {scan(0), scan(1), scan(2)}},
+        // Its time step's low byte and its status are its length byte, the channel word between
+        // them the head of a depth near the scans': they read as a frame broken off within its
+        // depth, but no frame is shown behind that head.
+        Rule{"a whole frame whose status changed, its bytes reading as the head of a frame",
+             BoxModel::Vek4,
+             [](Line& l) {
+                 l.whole(2)
+                     .shaped([](veksim::DataScan& d) {
+                         d.status = 14;
+                         d.timeStep = quint16((d.timeStep & 0xff00) | 14);
+                         d.channels = {31};
+                     })
+                     .whole();
+             },
+             Then::Waiting,
+             {scan(0), scan(1), scan(2)}},
+        // On a Vek2Plus the frame such a start begins would have its status byte behind the
+        // frame's end: broken off in turn where the next frame starts, byte for byte (what no
+        // reader can tell), and told broken off.
+        Rule{"a whole Vek2Plus frame whose status changed, a start inside read from its bytes",
+             BoxModel::Vek2Plus,
+             [](Line& l) {
+                 l.whole(2)
+                     .shaped([](veksim::DataScan& d) {
+                         d.status = 0x60;
+                         d.timeStep = quint16((d.timeStep & 0xff00) | 9);
+                         d.channels = {0x1f};
+                     })
+                     .whole();
+             },
+             Then::Waiting,
+             {scan(0), scan(1), cut(2, 4)}},
         // A Vek4 frame cut to 5 bytes, the next two alike: their heads make up a frame whose
         // status byte is the low byte of the second one's depth, here the idle status's value.
         Rule{"a frame made up evenly of the heads of frames broken off is cut",
@@ -460,11 +564,24 @@ INSTANTIATE_TEST_SUITE_P(
              [](Line& l) { l.whole(2).cut(1).otherCount(2); },
              Then::Waiting,
              {scan(0), scan(1), cut(2, 0)}},
+        Rule{"the next frame cut within its depth, then another channel count",
+             BoxModel::Vek4,
+             [](Line& l) { l.whole(2).cut(2).otherCount(2); },
+             Then::Waiting,
+             {scan(0), scan(1), cut(2, 1)}},
+        Rule{"the next frame cut within its depth (3 bytes), then another channel count",
+             BoxModel::Vek4,
+             [](Line& l) { l.at(0x1f80 - 2 * 8).whole(2).cut(3).otherCount(2); },
+             Then::Waiting,
+             {scan(0), scan(1), cut(2, 2)}},
+        Rule{"the next Vek2Plus frame cut within its depth, then another channel count",
+             BoxModel::Vek2Plus,
+             [](Line& l) { l.whole(2).cut(2).otherCount(2); },
+             Then::Waiting,
+             {scan(0), scan(1), cut(2, 1)}},
         Rule{"bytes that are no frame behind a frame: not a scan",
              BoxModel::Vek4,
-             [](Line& l) {
-                 l.whole(2).bytes({0xef, 0xef, 0xef, 0xef, 0xef, 0xef, 0xef});
-             },
+             [](Line& l) { l.whole(2).bytes({0xef, 0xef, 0xef, 0xef, 0xef, 0xef, 0xef}); },
              Then::Waiting,
              {scan(0), notAScan(1)}},
         Rule{"another length whose depth lies far off: not a scan, told before its rest comes",

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <memory>
 #include <random>
 #include <vector>
@@ -175,14 +176,7 @@ class AcquireRunWholeScansTest : public AcquireRunTest {
     // Runs a depth run whose box lays `chunks` on the line from the start of its stream (its winch
     // stands: it sends no scan of its own), Stop pressed once it is usable after them.
     void run(const LineStream& s, const std::vector<Chunk>& chunks) {
-        prepare();
-        // The box stands where the stream's first frame lies.
-        veksim::VekBox& box = boxFor("K101", {}, s.model, 0.0, s.startCount * 0.0025);
-        equipmentState().CurrentToolRec.SensorCount(1) = qint16(s.channels);
-        equipmentState().CurrentToolRec.MaxCurrent = 1000;  // no current shuts the tool down
-        depthSampling(2.0f);
-        playing.play(box, chunks);
-        clock().awaiting("the stream laid on the line, then Stop");
+        layOnTheLine(s, chunks);
         const QString cause = causeOf(s);
         const bool tailAtStop = mayStandUntilStop(s);
         const size_t told = msgbox.shown().size();
@@ -203,6 +197,18 @@ class AcquireRunWholeScansTest : public AcquireRunTest {
         } else {
             EXPECT_EQ(acquireRunState().EndCause, cause);
         }
+    }
+
+    // Prepares a depth run whose box lays `chunks` on the line from the start of its stream.
+    void layOnTheLine(const LineStream& s, const std::vector<Chunk>& chunks) {
+        prepare();
+        // The box stands where the stream's first frame lies.
+        veksim::VekBox& box = boxFor("K101", {}, s.model, 0.0, s.startCount * 0.0025);
+        equipmentState().CurrentToolRec.SensorCount(1) = qint16(s.channels);
+        equipmentState().CurrentToolRec.MaxCurrent = 1000;  // no current shuts the tool down
+        depthSampling(2.0f);
+        playing.play(box, chunks);
+        clock().awaiting("the stream laid on the line, then Stop");
     }
 
     // Whether the stream ends part-way through a frame's worth of bytes from its first broken
@@ -260,23 +266,33 @@ class AcquireRunWholeScansTest : public AcquireRunTest {
 // A stream of the property's kinds from a seed: a few whole frames (from `fewestWhole` to
 // `mostWhole`; none: the stream begins broken), then the first broken frame, then what the box
 // sends after it: nothing, whole frames, or frames broken the same way.
-LineStream randomStream(unsigned seed, std::vector<Chunk>& chunks, int fewestWhole = 4,
-                        int mostWhole = 14) {
+// The line of a stream from a seed: the box, its baud, the channel count and the first depth.
+StreamBuilder lineOf(unsigned seed) {
     std::mt19937 pickModel(seed);
     const bool vek4 = pickModel() % 2 == 0;
     const int baud = pickModel() % 2 == 0 ? 9600 : 115200;
     const int channels = 1 + int(pickModel() % 3);
     // From 20 m to some 25 m down: the depths' low bytes take every value.
     const int startCount = 8000 + int(pickModel() % 2048);
-    StreamBuilder b(vek4 ? veksim::BoxModel::Vek4 : veksim::BoxModel::Vek2Plus, channels, baud,
-                    seed, startCount);
-    // The box's pace: a scan every 4 to 20 ms, a tenth to a third of a second, or seconds.
+    return StreamBuilder(vek4 ? veksim::BoxModel::Vek4 : veksim::BoxModel::Vek2Plus, channels, baud,
+                         seed, startCount);
+}
+
+// The box's pace, picked from `b`: a scan every 4 to 20 ms, a tenth to a third of a second, or
+// seconds.
+std::function<qint64()> paceOf(StreamBuilder& b) {
     const int paceKind = b.pick(0, 2);
-    const auto pace = [&b, paceKind] {
+    return [&b, paceKind] {
         return qint64(paceKind == 0   ? b.pick(4, 20)
                       : paceKind == 1 ? b.pick(80, 350)
                                       : b.pick(600, 2500));
     };
+}
+
+LineStream randomStream(unsigned seed, std::vector<Chunk>& chunks, int fewestWhole = 4,
+                        int mostWhole = 14) {
+    StreamBuilder b = lineOf(seed);
+    const auto pace = paceOf(b);
     const int L = b.length();
     const int whole = b.pick(fewestWhole, mostWhole);
     for (int i = 0; i < whole; ++i) b.add(pace());
@@ -295,12 +311,20 @@ LineStream randomStream(unsigned seed, std::vector<Chunk>& chunks, int fewestWho
     return b.take();
 }
 
+// The seeds a property tries: `quick` in the suite, as many as $TARVIK_FRAMING_SEEDS says when a
+// developer runs it longer by hand.
+unsigned seedsToTry(unsigned quick) {
+    const int asked = qEnvironmentVariableIntValue("TARVIK_FRAMING_SEEDS");
+    return asked > 0 ? unsigned(asked) : quick;
+}
+
 TEST_F(AcquireRunWholeScansTest,
        EveryScanOnFileIsAFrameTheBoxSentWholeAndTheEndNamesTheFirstBrokenOne) {
     // Streams broken after a few scans, then streams broken at their start (from their first to
     // their fourth frame), when no scan's depth is known yet.
+    const unsigned seeds = seedsToTry(400);
     for (const bool atTheStart : {false, true})
-        for (unsigned seed = 1; seed <= 400; ++seed) {
+        for (unsigned seed = 1; seed <= seeds; ++seed) {
             SCOPED_TRACE(testing::Message()
                          << "seed " << seed << (atTheStart ? " at the start" : ""));
             std::vector<Chunk> chunks;
@@ -310,6 +334,143 @@ TEST_F(AcquireRunWholeScansTest,
             expectWholeFramesOnFile(s);
             if (HasFatalFailure() || HasNonfatalFailure()) return;
         }
+}
+
+// The shapes of the fuzzer's streams the rules above meet seldom: a frame broken off before its
+// status byte, then the heads of frames broken off after their length byte or within their depth
+// (filling its rest exactly, at times), then whole frames or nothing; a frame broken off within
+// its depth, then another channel count; a whole frame whose status changed, its time step's low
+// byte its length byte at times, its channel and status behind reading as a depth near its own.
+enum class Shape { Heads, HeadsThenOtherCount, StatusChanged };
+
+struct ShapedStream {
+    LineStream stream;
+    Shape shape = Shape::Heads;
+    bool endsInHeads = false;  // nothing whole follows the heads: the run may stop on them
+    int status = -1;           // StatusChanged: the status byte sent, in frame `statusFrame`
+    int statusFrame = -1;
+};
+
+ShapedStream shapedStream(unsigned seed, std::vector<Chunk>& chunks) {
+    StreamBuilder b = lineOf(seed);
+    const auto pace = paceOf(b);
+    const bool vek4 = b.stream().model == veksim::BoxModel::Vek4;
+    const int channels = b.stream().channels;
+    const int startCount = b.stream().startCount;
+    const int L = b.length();
+    const int k = L - (vek4 ? 6 : 1);  // the status byte
+    const int idle = vek4 ? 0x91 : 0x81;
+    ShapedStream out;
+    out.shape = Shape(b.pick(0, 2));
+    // Three sound scans at least: the run decodes from the third on.
+    for (int i = b.pick(3, 14); i > 0; --i) b.add(pace());
+    switch (out.shape) {
+        case Shape::Heads: {
+            // Its first `sent` bytes, its status byte not among them.
+            const int sent = b.pick(1, k);
+            b.add(pace(), Broken::Cut, sent);
+            const bool fill = b.pick(0, 1) == 0;
+            int rest = L + 1 - sent;
+            for (int heads = b.pick(1, 6); fill ? rest > 0 : heads > 0; --heads) {
+                const int head = fill ? std::min(b.pick(1, 3), rest) : b.pick(1, 3);
+                rest -= head;
+                b.add(pace(), Broken::Cut, head);
+            }
+            const int after = b.pick(0, 5);
+            for (int i = 0; i < after; ++i) b.add(pace());
+            out.endsInHeads = after == 0;
+            break;
+        }
+        case Shape::HeadsThenOtherCount: {
+            b.add(pace(), Broken::Cut, b.pick(1, 3));
+            for (int i = b.pick(1, 5); i > 0; --i) b.add(pace(), Broken::OtherCount);
+            break;
+        }
+        case Shape::StatusChanged: {
+            // (On a Vek2Plus the frame such a start begins has its status byte behind this
+            // frame's end, where the next frame begins: no byte tells it from a frame broken off.)
+            const bool readsAsAStart = b.pick(0, 1) == 0 && vek4;
+            int status = idle;
+            while (status == idle || status == L) status = b.pick(0, 255);
+            if (readsAsAStart) {
+                // Its time step's low byte its length byte, the bytes behind a depth near its own.
+                const qint32 count =
+                    startCount / (vek4 ? 1 : 4) + (vek4 ? 8 : 2) * int(b.stream().frames.size());
+                const int low = count & 0xff;
+                if (channels == 1) {
+                    status = idle;
+                    while (status == idle || status == L)
+                        status = std::clamp(low + b.pick(-40, 40), 0, 255);
+                }
+                b.shape = [count, low, L](veksim::DataScan& d) {
+                    d.timeStep = quint16((d.timeStep & 0xff00) | L);
+                    d.channels[0] = quint16((count >> 8) & 0xff);
+                    if (d.channels.size() > 1)
+                        d.channels[1] = quint16((low << 8) | (d.channels[1] & 0xff));
+                };
+            }
+            b.shape = [inner = b.shape, status](veksim::DataScan& d) {
+                if (inner) inner(d);
+                d.status = status;
+            };
+            out.statusFrame = int(b.stream().frames.size());
+            out.status = status;
+            b.add(pace());
+            b.shape = nullptr;
+            for (int i = b.pick(0, 5); i > 0; --i) b.add(pace());
+            break;
+        }
+    }
+    chunks = busyReaderChunks(b, std::array<int, 3>{1, 16, 64}[size_t(b.pick(0, 2))]);
+    out.stream = b.take();
+    return out;
+}
+
+TEST_F(AcquireRunWholeScansTest, StreamsOfTheRareShapesAreReadTrue) {
+    const unsigned seeds = seedsToTry(300);
+    for (unsigned seed = 1; seed <= seeds; ++seed) {
+        SCOPED_TRACE(testing::Message() << "shaped seed " << seed);
+        std::vector<Chunk> chunks;
+        const ShapedStream shaped = shapedStream(seed, chunks);
+        const LineStream& s = shaped.stream;
+        if (shaped.shape == Shape::StatusChanged) {
+            // The status is named and the frame that brought it kept, as every whole frame
+            // before it.
+            layOnTheLine(s, chunks);
+            const QString cause =
+                statusChangeCause(shaped.status, s.model == veksim::BoxModel::Vek4 ? 0x91 : 0x81);
+            msgbox.expect(vbOK, cause);
+            start();
+            playing.end();
+            EXPECT_EQ(msgbox.pending(), 0);
+            EXPECT_EQ(acquireRunState().EndCause, cause);
+            LineStream kept = s;
+            kept.firstBroken = shaped.statusFrame + 1;
+            expectWholeFramesOnFile(kept);
+        } else if (shaped.endsInHeads) {
+            // The bytes end in the heads: the frame in doubt is told broken off, or the run is
+            // stopped on it; either way it is not kept.
+            layOnTheLine(s, chunks);
+            const size_t told = msgbox.shown().size();
+            msgbox.answerAllWith(vbOK);
+            start();
+            playing.end();
+            msgbox.answerAllWith(0);
+            const QString cause = acquireRunState().EndCause;
+            EXPECT_TRUE(cause.isEmpty() || cause == causeOf(s)) << cause.toStdString();
+            // Told broken off, the message says so; stopped, none comes.
+            ASSERT_EQ(msgbox.shown().size(), told + (cause.isEmpty() ? 0 : 1))
+                << msgbox.transcript().toStdString();
+            if (!cause.isEmpty()) {
+                EXPECT_TRUE(msgbox.last().prompt.contains(cause));
+            }
+            expectWholeFramesOnFile(s);
+        } else {
+            run(s, chunks);
+            expectWholeFramesOnFile(s);
+        }
+        if (HasFatalFailure() || HasNonfatalFailure()) return;
+    }
 }
 
 // Streams of the property's kinds whose bytes happen to read so that a rule less careful goes
