@@ -1,6 +1,7 @@
 #include "core/FileHelpers.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -35,6 +36,29 @@ std::optional<QString> holeFilePath(const QString& hole, const QString& suffix) 
 
 void checkfilereadonly(const QString& path) {
     appState().FileReadOnly = platform::isReadOnly(path);
+}
+
+namespace {
+
+// Record 1 of a run file: its signature, and the flag that marks the file read-only (-1).
+constexpr qint64 kReadOnlyFlagOffset = 84;
+
+bool headerMarkedReadOnly(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray header = f.read(kReadOnlyFlagOffset + 2);
+    if (header.size() < kReadOnlyFlagOffset + 2 || !header.startsWith("TARVIK")) return false;
+    const auto low = quint8(header[kReadOnlyFlagOffset]);
+    const auto high = quint8(header[kReadOnlyFlagOffset + 1]);
+    return qint16(quint16(low | (high << 8))) == -1;
+}
+
+}  // namespace
+
+bool runFileReadOnly(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isFile()) return false;
+    return platform::isReadOnly(path) || !info.isWritable() || headerMarkedReadOnly(path);
 }
 
 void getfilekind(const QString& path, FileType& kind) {

@@ -21,6 +21,13 @@ std::optional<QString> holeFilePath(const QString& hole, const QString& suffix);
 // FileReadOnly = the file's read-only attribute. Faults (errFileNotFound) for a missing file.
 void checkfilereadonly(const QString& path);
 
+// The one rule of every writer of a run file: a file marked read-only is left as it is, whoever
+// runs the program. Marked so are a file whose read-only attribute is set (the owner's write bit
+// cleared: the superuser, who may write anything, is held by it too), a file the running user may
+// not write, and a run file whose header carries the read-only flag. A missing file is not
+// read-only: its writer tells that case its own way.
+bool runFileReadOnly(const QString& path);
+
 // What a project file is, by its name and signature.
 enum class FileType {
     Other,          // anything else, a file shorter than the signature included

@@ -134,6 +134,38 @@ TEST_F(FileHelpersTest, BackupGoesToABackupFolderOfAnyLetterCase) {
     EXPECT_EQ(fileBytes(projectFile("BackUp/BH-7_GAMMA_01.trv")), fileBytes(path));
 }
 
+// The rule every writer of a run file asks first.
+TEST_F(FileHelpersTest, ARunFileMarkedReadOnlyByItsAttributeOrItsHeader) {
+    const QString path = recordRun("BH-7_GAMMA_01.trv", {1.0f});
+    writeFile("notes.txt", QByteArray(84, 'n') + "\xff\xff");
+    const struct {
+        const char* what;
+        QString path;
+        std::function<void()> mark;
+        bool readOnly;
+    } cases[] = {
+        {"a run file as recorded", path, [] {}, false},
+        {"its read-only attribute", path, [&] { platform::setReadOnly(path, true); }, true},
+        {"its header's flag", path,
+         [&] {
+             QByteArray bytes = fileBytes(path);
+             RunFileHeader h = headerOf(path);
+             h.ReadOnly = -1;
+             bytes.replace(0, runfile::FileHeaderSize, h.toBytes());
+             writeFile("BH-7_GAMMA_01.trv", bytes);
+         },
+         true},
+        {"no run file, whatever its bytes", projectFile("notes.txt"), [] {}, false},
+        {"a missing file", projectFile("missing.trv"), [] {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.mark();
+        EXPECT_EQ(runFileReadOnly(c.path), c.readOnly);
+        platform::setReadOnly(path, false);
+    }
+}
+
 TEST_F(FileHelpersTest, VolumeNameOfADrive) {
     QString name = "x";
     getvolumename("", name);
