@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "core/AppState.h"
+#include "core/KeptFiles.h"
 #include "platform/BinaryFile.h"
 #include "platform/ErrorTrap.h"
 #include "platform/PathNames.h"
@@ -74,6 +75,25 @@ void getfilekind(const QString& path, FileType& kind) {
     kind = signature == "TARVIK" ? FileType::RunFile : FileType::Other;
 }
 
+namespace {
+
+// Whether the file at `path` begins with every byte of the file at `start`: an append only adds
+// scans after the ones a run file holds.
+bool fileBeginsWith(const QString& path, const QString& start) {
+    QFile whole(path);
+    QFile head(start);
+    if (!whole.open(QIODevice::ReadOnly) || !head.open(QIODevice::ReadOnly)) return false;
+    if (head.size() > whole.size()) return false;
+    constexpr qint64 block = 1 << 16;
+    while (!head.atEnd()) {
+        const QByteArray expected = head.read(block);
+        if (expected.isEmpty() || whole.read(expected.size()) != expected) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void backuploggingrun(const QString& path) {
     const platform::RoutineScope routineScope("Utilities_backuploggingrun");
     const QDir project(projectFolder());
@@ -83,6 +103,18 @@ void backuploggingrun(const QString& path) {
         platform::setStep(1);
         const QString target =
             platform::joinPath(project.filePath(folder), QFileInfo(path).fileName());
+        if (QFileInfo(target).isFile()) {
+            if (runFileReadOnly(target))
+                platform::raiseFault(platform::errPermissionDenied,
+                                     "The backup copy " + QDir::toNativeSeparators(target) +
+                                         " is read-only: it is not replaced");
+            // The backup folder may hold the only copy of a run whose file left the project:
+            // numbers come from the project folder alone, so a later run can take its name.
+            if (!fileBeginsWith(path, target))
+                keepFileBeside(target, KeepHow::Move, "replaced", "The backup copy",
+                               " before the copy of the run file " + QFileInfo(path).fileName() +
+                                   ", which does not continue it, replaces it");
+        }
         platform::copyFile(path, target, true);
         return;
     }

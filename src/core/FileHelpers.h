@@ -40,7 +40,11 @@ enum class FileType {
 void getfilekind(const QString& path, FileType& kind);
 
 // Copies a finished run file into the project's backup folder (a folder named "Backup" in any
-// letter case), replacing an older copy; does nothing when the project has none.
+// letter case), replacing the copy of its name; does nothing when the project has none. A copy
+// the run file does not begin with (another run that took the number after the run file of that
+// name was deleted, or the run changed in place since) is kept beside first (keepFileBeside,
+// "replaced"); the copy of an earlier state of the same run, which an append grew, is replaced.
+// A copy marked read-only (runFileReadOnly) is a fault, and nothing is copied.
 void backuploggingrun(const QString& path);
 
 // The volume label of a drive; an empty drive gives an empty name. Faults (errDiskNotReady) for a

@@ -1,11 +1,13 @@
 // What the main logging run does to files that were there before it: the latest run file it is
-// asked to append to.
+// asked to append to, and the copy of a run in the project's Backup folder.
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 
 #include "AcquireRunSupport.h"
+#include "platform/Clock.h"
+#include "platform/Format.h"
 #include "platform/SystemInfo.h"
 
 namespace {
@@ -56,6 +58,46 @@ TEST_F(AcquireRunTest, ARefusedAppendLeavesTheLatestRunFileAsItWas) {
         EXPECT_TRUE(loggedTexts().filter("were cut off").isEmpty());
         platform::setReadOnly(path, false);
     }
+}
+
+// The operator deletes a bad run from the project; the next run takes its number. The copy in
+// the Backup folder, the only one left of the deleted run, is kept beside; an append, which only
+// grows the run, replaces its own earlier copy.
+TEST_F(AcquireRunTest, ARunThatTakesTheNumberOfADeletedRunKeepsItsBackupBeside) {
+    QDir(projectFolder()).mkdir("Backup");
+    const QString backup = projectFolder() + "/Backup/ABC-001_GAM_01.trv";
+    const QString kept = backup + ".replaced-" + Format(Now(), "dd-mmm-yyyy");
+    const auto backupFiles = [&] {
+        return QDir(projectFolder() + "/Backup").entryList(QDir::Files, QDir::Name);
+    };
+    // Logging down, and on down in the append.
+    veksim::VekBox& first = boxFor("K101", {}, veksim::BoxModel::Vek4, 6.0, 20.0);
+    timeSampling(0.5f);
+    stopAfter(first, 3000, [&first] { first.setWinchSpeed(0); });
+    start();
+    const QString path = runFile(1);
+    ASSERT_EQ(platform::readWholeFile(backup), platform::readWholeFile(path));
+
+    screen.dataFileChoice = [] { runState().AppendToLatestRun = true; };
+    veksim::VekBox& append =
+        boxFor("K101", {}, veksim::BoxModel::Vek4, 6.0, fileDepths(path).back());
+    stopAfter(append, 3000, [&append] { append.setWinchSpeed(0); });
+    start();
+    ASSERT_GT(acquireRunState().RunScans, 0);
+    const QByteArray deleted = platform::readWholeFile(path);
+    EXPECT_EQ(platform::readWholeFile(backup), deleted);
+    EXPECT_EQ(backupFiles(), QStringList{"ABC-001_GAM_01.trv"});
+
+    ASSERT_TRUE(QFile::remove(path));
+    screen.dataFileChoice = nullptr;
+    veksim::VekBox& next = boxFor("K101");
+    stopAfter(next, 3000);
+    start();
+    ASSERT_GT(acquireRunState().RunScans, 0);
+    EXPECT_EQ(platform::readWholeFile(backup), platform::readWholeFile(path));
+    EXPECT_EQ(backupFiles(), (QStringList{"ABC-001_GAM_01.trv", QFileInfo(kept).fileName()}));
+    EXPECT_EQ(platform::readWholeFile(kept), deleted);
+    EXPECT_EQ(loggedTexts().filter("is kept as").size(), 1);
 }
 
 }  // namespace
