@@ -1,11 +1,13 @@
 #include "core/FileHelpers.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
 
 #include "core/AppState.h"
+#include "core/KeptFiles.h"
 #include "platform/BinaryFile.h"
 #include "platform/ErrorTrap.h"
 #include "platform/PathNames.h"
@@ -38,6 +40,29 @@ void checkfilereadonly(const QString& path) {
     appState().FileReadOnly = platform::isReadOnly(path);
 }
 
+namespace {
+
+// Record 1 of a run file: its signature, and the flag that marks the file read-only (-1).
+constexpr qint64 kReadOnlyFlagOffset = 84;
+
+bool headerMarkedReadOnly(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray header = f.read(kReadOnlyFlagOffset + 2);
+    if (header.size() < kReadOnlyFlagOffset + 2 || !header.startsWith("TARVIK")) return false;
+    const auto low = quint8(header[kReadOnlyFlagOffset]);
+    const auto high = quint8(header[kReadOnlyFlagOffset + 1]);
+    return qint16(quint16(low | (high << 8))) == -1;
+}
+
+}  // namespace
+
+bool runFileReadOnly(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isFile()) return false;
+    return platform::isReadOnly(path) || !info.isWritable() || headerMarkedReadOnly(path);
+}
+
 void getfilekind(const QString& path, FileType& kind) {
     const QString name = QFileInfo(path).fileName();
     if (name.contains("_lithology.trv") || name.contains("_holedetails.trv") ||
@@ -51,6 +76,25 @@ void getfilekind(const QString& path, FileType& kind) {
     kind = signature == "TARVIK" ? FileType::RunFile : FileType::Other;
 }
 
+namespace {
+
+// Whether the file at `path` begins with every byte of the file at `start`: an append only adds
+// scans after the ones a run file holds.
+bool fileBeginsWith(const QString& path, const QString& start) {
+    QFile whole(path);
+    QFile head(start);
+    if (!whole.open(QIODevice::ReadOnly) || !head.open(QIODevice::ReadOnly)) return false;
+    if (head.size() > whole.size()) return false;
+    constexpr qint64 block = 1 << 16;
+    while (!head.atEnd()) {
+        const QByteArray expected = head.read(block);
+        if (expected.isEmpty() || whole.read(expected.size()) != expected) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void backuploggingrun(const QString& path) {
     const platform::RoutineScope routineScope("Utilities_backuploggingrun");
     const QDir project(projectFolder());
@@ -60,6 +104,18 @@ void backuploggingrun(const QString& path) {
         platform::setStep(1);
         const QString target = platform::joinPath(platform::joinPath(project.path(), folder),
                                                   QFileInfo(path).fileName());
+        if (QFileInfo(target).isFile()) {
+            if (runFileReadOnly(target))
+                platform::raiseFault(platform::errPermissionDenied,
+                                     "The backup copy " + QDir::toNativeSeparators(target) +
+                                         " is read-only: it is not replaced");
+            // The backup folder may hold the only copy of a run whose file left the project:
+            // numbers come from the project folder alone, so a later run can take its name.
+            if (!fileBeginsWith(path, target))
+                keepFileBeside(target, KeepHow::Move, "replaced", "The backup copy",
+                               " before the copy of the run file " + QFileInfo(path).fileName() +
+                                   ", which does not continue it, replaces it");
+        }
         platform::copyFile(path, target, true);
         return;
     }

@@ -21,6 +21,13 @@ std::optional<QString> holeFilePath(const QString& hole, const QString& suffix);
 // FileReadOnly = the file's read-only attribute. Faults (errFileNotFound) for a missing file.
 void checkfilereadonly(const QString& path);
 
+// The one rule of every writer of a run file: a file marked read-only is left as it is, whoever
+// runs the program. Marked so are a file whose read-only attribute is set (the owner's write bit
+// cleared: the superuser, who may write anything, is held by it too), a file the running user may
+// not write, and a run file whose header carries the read-only flag. A missing file is not
+// read-only: its writer tells that case its own way.
+bool runFileReadOnly(const QString& path);
+
 // What a project file is, by its name and signature.
 enum class FileType {
     Other,          // anything else, a file shorter than the signature included
@@ -33,7 +40,11 @@ enum class FileType {
 void getfilekind(const QString& path, FileType& kind);
 
 // Copies a finished run file into the project's backup folder (a folder named "Backup" in any
-// letter case), replacing an older copy; does nothing when the project has none.
+// letter case), replacing the copy of its name; does nothing when the project has none. A copy
+// the run file does not begin with (another run that took the number after the run file of that
+// name was deleted, or the run changed in place since) is kept beside first (keepFileBeside,
+// "replaced"); the copy of an earlier state of the same run, which an append grew, is replaced.
+// A copy marked read-only (runFileReadOnly) is a fault, and nothing is copied.
 void backuploggingrun(const QString& path);
 
 // The volume label of a drive; an empty drive gives an empty name. Faults (errDiskNotReady) for a

@@ -61,13 +61,14 @@ bool checkfiledepthrange(const QString& path, qint32& scans, float& firstDepth, 
     return true;
 }
 
-void cutPartialLastScan(const QString& path) {
+qint64 cutPartialLastScan(const QString& path) {
     const std::optional<RunFileLayout> layout = readableRunFile(path);
-    if (!layout) return;
+    if (!layout) return 0;
     const qint64 whole = layout->scanOffset(layout->scans + 1);  // where a next scan would begin
-    if (layout->length <= whole) return;
+    if (layout->length <= whole) return 0;
     QFile f(path);
     if (!f.resize(whole)) platform::raiseFault(platform::errPermissionDenied, f.errorString());
+    return layout->length - whole;
 }
 
 void getfilesamplingmethod(const QString& path, QString& method) {

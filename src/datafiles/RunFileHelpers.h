@@ -50,6 +50,7 @@ void getfilesamplingmethod(const QString& path, QString& method);
 void updatefilenotestext(const QString& hole, const QString& runFile);
 
 // Cuts a scan left partly written at the end of a run file (a run ended mid-write), so that every
-// scan after it stays aligned. A file the run-file check refuses is left alone. Faults when the
-// file cannot be shortened.
-void cutPartialLastScan(const QString& path);
+// scan after it stays aligned, and gives the number of bytes cut (0 when the file ends in a whole
+// scan). A file the run-file check refuses is left alone. Faults when the file cannot be
+// shortened.
+qint64 cutPartialLastScan(const QString& path);

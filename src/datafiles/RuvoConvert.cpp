@@ -538,6 +538,13 @@ void ruvoconvert(const QString& path) {
         return;
     }
     const QString target = ruvoRunFilePath();
+    // The rule of every writer of a run file: one marked read-only is not replaced.
+    if (runFileReadOnly(target)) {
+        MsgBox("The run file " + QFileInfo(target).fileName() + " is read-only: " + name +
+                   " was not converted.",
+               vbOKOnly + vbExclamation, MsgTitle);
+        return;
+    }
     if (QFileInfo::exists(target) && !isConversion(target)) {
         const int answer = MsgBox("The run file " + QFileInfo(target).fileName() +
                                       " already exists and was not converted from a Ruvo file." +

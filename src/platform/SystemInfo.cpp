@@ -209,7 +209,8 @@ void copyFile(const QString& from, const QString& to, bool overwrite) {
     if (!QFileInfo::exists(from)) raiseFault(errFileNotFound);
     if (QFileInfo::exists(to)) {
         if (!overwrite) raiseFault(errFileExists);
-        QFile::setPermissions(to, QFile::permissions(to) | QFile::WriteOwner);
+        // A target marked read-only keeps its bytes and its mark, whoever runs the program.
+        if (isReadOnly(to)) raiseFault(errPermissionDenied);
     }
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly)) raiseFault(errPermissionDenied);

@@ -72,7 +72,8 @@ quint64 freeBytes(const QString& path);
 // File attributes and copies.
 bool isReadOnly(const QString& path);  // faults errFileNotFound for a missing file
 void setReadOnly(const QString& path, bool readOnly);
-// Copies a file, replacing the target when asked; faults on failure.
+// Copies a file, replacing the target when asked; faults on failure, and for a target whose
+// read-only attribute is set (errPermissionDenied), which stays as it was.
 void copyFile(const QString& from, const QString& to, bool overwrite = true);
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/FileHelpers.h"
 #include "core/KeptFiles.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileIO.h"
@@ -24,7 +25,6 @@
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "platform/Printer.h"
-#include "platform/SystemInfo.h"
 #include "printing/PageNumbers.h"
 #include "printing/PlotLogs.h"
 #include "printing/PrintEntry.h"
@@ -477,9 +477,8 @@ bool SavePrintSettings(int keepStamp) {
     platform::RoutineScope routine("saveprintsettings");
     const QString path = printState().PrintFileName;
     const QFileInfo info(path);
-    // The file's read-only attribute holds for every user, the superuser too, as it does for
-    // the program's other writes into a run file.
-    const bool readOnly = info.isFile() && (platform::isReadOnly(path) || !info.isWritable());
+    // The rule of every writer of a run file: a file marked read-only holds for every user.
+    const bool readOnly = runFileReadOnly(path);
     if (!info.isFile() || readOnly ||
         info.size() < runfile::PrintSettingsOffset + runfile::PrintSettingsSize) {
         MsgBox("The print settings could not be saved in " + info.fileName() +

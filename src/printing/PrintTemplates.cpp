@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "core/EventLog.h"
+#include "core/FileHelpers.h"
 #include "datafiles/RunFileIO.h"
 #include "datafiles/RunFileRecords.h"
 #include "platform/BinaryFile.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
-#include "platform/SystemInfo.h"
 #include "printing/PrintSettings.h"
 #include "state/PrintState.h"
 
@@ -36,8 +36,7 @@ QString shown(const QString& path) {
 QString runFileFault(const QString& path) {
     const QFileInfo info(path);
     if (!info.isFile()) return QStringLiteral("the file is missing");
-    if (platform::isReadOnly(path) || !info.isWritable())
-        return QStringLiteral("the file is read-only");
+    if (runFileReadOnly(path)) return QStringLiteral("the file is read-only");
     if (info.size() < runfile::PrintSettingsOffset + runfile::PrintSettingsSize)
         return QStringLiteral("it is not a run file");
     QFile f(path);

@@ -9,6 +9,7 @@
 #include <limits>
 #include <optional>
 
+#include "core/FileHelpers.h"
 #include "datafiles/RunFileHeaderCheck.h"
 #include "datafiles/RunFileRecords.h"
 #include "platform/BinaryFile.h"
@@ -88,15 +89,9 @@ void refuse(const QString& text) {
 // A run file that can be changed, or false once the operator was told why not.
 bool changeableRunFile(const QString& path) {
     if (!readableRunFile(path)) return false;
-    const QString name = QDir::toNativeSeparators(path);
-    const RunFileHeader header =
-        recordAt<RunFileHeader>(platform::readWholeFile(path).left(runfile::FileHeaderSize), 0);
-    // The owner's write permission is what a read-only mark on the file clears; asking whether the
-    // file can be written would let a privileged user overwrite a file marked read-only.
-    const QFileInfo info(path);
-    if (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner) ||
-        header.ReadOnly == -1) {
-        refuse("The file " + name + " is read-only." + "\r\n\r\n" + "Nothing was processed.");
+    if (runFileReadOnly(path)) {
+        refuse("The file " + QDir::toNativeSeparators(path) + " is read-only." + "\r\n\r\n" +
+               "Nothing was processed.");
         return false;
     }
     return true;

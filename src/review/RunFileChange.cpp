@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "core/EventLog.h"
+#include "core/FileHelpers.h"
 #include "datafiles/RunFileRecords.h"
 #include "platform/BinaryFile.h"
 #include "platform/ErrorTrap.h"
@@ -54,6 +55,11 @@ LoadedRunFile loadedRunFileFromRecords(const QString& path, qint64 length) {
 RunFileChangeResult changeRunFile(LoadedRunFile& file, const RunFileBytesChange& change,
                                   const QString& newPath) {
     const QString name = nativeName(file.path);
+    // The rule of every writer of a run file: a file marked read-only is left as it is.
+    if (runFileReadOnly(file.path)) {
+        refuse("The file " + name + " is read-only." + "\r\n\r\n" + "Nothing was changed.");
+        return RunFileChangeResult::Refused;
+    }
     QByteArray bytes;
     {
         QFile f(file.path);

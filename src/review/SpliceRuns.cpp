@@ -603,6 +603,13 @@ QStringList writeSplicedRun(const SpliceInputs& in) {
     // Checked before the earlier splice file goes: a refused splice leaves every file as it was.
     const std::optional<std::array<RunFileLayout, 2>> layouts = spliceLayouts(source);
     if (!layouts) return {};
+    // The rule of every writer of a run file: an earlier splice file marked read-only stays.
+    if (runFileReadOnly(s.SpliceFileName)) {
+        MsgBox("The splice file " + QFileInfo(s.SpliceFileName).fileName() +
+                   " is read-only and is not written again.",
+               vbOKOnly + vbExclamation, "Splice");
+        return {};
+    }
     QStringList printed{QString()};
     if (QFileInfo::exists(s.SpliceFileName)) {
         printed << "   NOTE : Deleting current splice file...."

@@ -256,18 +256,23 @@ bool chooseRunFile(const QString& hole, const QString& fileId) {
         if (run.AppendToLatestRun) {
             a.RunNumber = a.NextRun - 1;
             run.RunFileName = latest;
-            // A run cut short left part of a scan behind: the new scans go after the whole ones.
-            try {
-                cutPartialLastScan(latest);
-            } catch (const platform::RuntimeFault& f) {
-                logWriteRefused("repair", latest, f);
+            // The append's checks come first: a refused append leaves the file as it was.
+            bool ok = false;
+            CheckLatestRunSpecs(ok);
+            if (!ok) {
                 run.RunFileName.clear();
                 leaveUnstarted();
                 return false;
             }
-            bool ok = false;
-            CheckLatestRunSpecs(ok);
-            if (!ok) {
+            // A run cut short left part of a scan behind: the new scans go after the whole ones.
+            try {
+                const qint64 cut = cutPartialLastScan(latest);
+                if (cut > 0)
+                    logstatus("The last " + CStr(cut) + " bytes of the run file " + latest +
+                                  ", a scan cut short, were cut off before the append.",
+                              false, "BLK");
+            } catch (const platform::RuntimeFault& f) {
+                logWriteRefused("repair", latest, f);
                 run.RunFileName.clear();
                 leaveUnstarted();
                 return false;

@@ -144,6 +144,13 @@ void CheckLatestRunSpecs(bool& ok) {
                                           : float(double(lastDepth) * MetresPerFoot);
     liveRings().RingCount = scans;
 
+    // The rule of every writer of a run file: one marked read-only takes no scans.
+    if (runFileReadOnly(runState().RunFileName)) {
+        latestRunMismatch(
+            "Latest run file " + QFileInfo(runState().RunFileName).fileName() + " is READ-ONLY.",
+            "Clear its read-only mark if you wish to append data.");
+        return;
+    }
     if (depthUnitsOfField(fileUnits) != settings().DepthUnits) {
         latestRunMismatch("Current depth units NOT the same as latest run file.",
                           "Change depth units if you wish to append data.");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/BoxNumbers.h"
+#include "core/FileHelpers.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileHeaderCheck.h"
 #include "datafiles/RunFileRecords.h"
@@ -279,7 +280,7 @@ void closeLogParams() {
     DoEvents();
     redrawReviewDisplay();
     const QString path = loadedLogStore().ReviewFilePath;
-    if (QFileInfo::exists(path) && isReadOnly(path)) {
+    if (runFileReadOnly(path)) {
         MsgBox(
             "Changed parameter values NOT saved to data file.\r\n\r\nFile has READ-ONLY "
             "attribute set",

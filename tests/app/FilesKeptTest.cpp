@@ -14,6 +14,7 @@
 #include "../datafiles/RuvoFileBuilder.h"
 #include "ReviewShellTest.h"
 #include "core/AppState.h"
+#include "core/FileHelpers.h"
 #include "datafiles/CompanionRecords.h"
 #include "datafiles/MergedFileHeader.h"
 #include "datafiles/RunFileIO.h"
@@ -162,6 +163,18 @@ class FilesKept : public ReviewShellTest, public ::testing::WithParamInterface<P
         return converted;
     }
     QString ruvoFile;
+
+    // Run 02 backed up, then deleted from the project, and a later run numbered 02 on file.
+    QString backupOfADeletedRun() {
+        const QString deleted = recordNamedRun(run02, {"Gamma"}, {4, 5, 6});
+        QDir().mkpath(projectFile("Backup"));
+        const QString copy = projectFile("Backup/" + run02);
+        EXPECT_TRUE(QFile::copy(deleted, copy));
+        EXPECT_TRUE(QFile::remove(deleted));
+        recordNamedRun(run02, {"Gamma"}, {1, 2, 3});
+        return copy;
+    }
+    const QString run02 = "BH1_K120_02.trv";
 
     // The setup window's lithology page of hole BH1, its file ending in part of a formation.
     QString lithologyCutShort() {
@@ -343,7 +356,10 @@ INSTANTIATE_TEST_SUITE_P(
                             false},
                       Place{"a run file that a Ruvo conversion replaces",
                             [](FilesKept& t) { return t.convertedOnce(); },
-                            [](FilesKept& t) { ruvoconvert(t.ruvoFile); }}),
+                            [](FilesKept& t) { ruvoconvert(t.ruvoFile); }},
+                      Place{"a backup copy of a deleted run when a run of its number is backed up",
+                            [](FilesKept& t) { return t.backupOfADeletedRun(); },
+                            [](FilesKept& t) { backuploggingrun(t.projectFile(t.run02)); }}),
     [](const ::testing::TestParamInfo<Place>& info) {
         return testing_support::caseName(info.param.name, info.index);
     });

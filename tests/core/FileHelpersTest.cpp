@@ -3,7 +3,10 @@
 
 #include "core/HoleNotes.h"
 #include "datafiles/RunFileFixture.h"
+#include "platform/Clock.h"
+#include "platform/Format.h"
 #include "platform/SystemInfo.h"
+#include "support/LoggedLines.h"
 
 class FileHelpersTest : public RunFileTest {
   protected:
@@ -132,6 +135,98 @@ TEST_F(FileHelpersTest, BackupGoesToABackupFolderOfAnyLetterCase) {
     writeFile("BackUp/BH-7_GAMMA_01.trv", "an older copy");
     backuploggingrun(path);
     EXPECT_EQ(fileBytes(projectFile("BackUp/BH-7_GAMMA_01.trv")), fileBytes(path));
+}
+
+// The backup folder may hold the only copy of a run whose file the operator deleted: a later run
+// takes its number, and its backup must not take that copy's place.
+TEST_F(FileHelpersTest, ABackupCopyTheRunFileDoesNotContinueIsKeptBeside) {
+    const QString path = recordRun("BH-7_GAMMA_02.trv", {1.0f, 1.05f, 1.1f});
+    const QByteArray run = fileBytes(path);
+    QDir(projectDir()).mkdir("Backup");
+    const QString backup = projectFile("Backup/BH-7_GAMMA_02.trv");
+    const QString kept = backup + ".replaced-" + Format(Now(), "dd-mmm-yyyy");
+    QByteArray edited = run.left(run.size() - 52);
+    edited[edited.size() - 1] = char(edited.at(edited.size() - 1) ^ 1);
+    const struct {
+        const char* what;
+        QByteArray earlier;
+        bool keptBeside;
+    } cases[] = {
+        // An append only adds scans: the earlier copy is where the run file begins.
+        {"the same run before an append", run.left(run.size() - 2 * 52), false},
+        {"the same run unchanged", run, false},
+        {"another run of that number", QByteArray(run.size() - 52, 'o'), true},
+        {"the run changed in place since", edited, true},
+        {"a longer copy", run + QByteArray(52, 'x'), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(kept);
+        writeFile("Backup/BH-7_GAMMA_02.trv", c.earlier);
+        const qsizetype logged = loggedTexts().size();
+        backuploggingrun(path);
+        EXPECT_EQ(fileBytes(backup), run);
+        EXPECT_EQ(QFileInfo::exists(kept), c.keptBeside);
+        const QStringList lines = loggedTexts().mid(logged);
+        if (c.keptBeside) {
+            EXPECT_EQ(fileBytes(kept), c.earlier);
+            EXPECT_EQ(lines,
+                      QStringList{"The backup copy " + backup + " is kept as " +
+                                  QFileInfo(kept).fileName() +
+                                  " before the copy of the run file BH-7_GAMMA_02.trv, which does "
+                                  "not continue it, replaces it."});
+        } else {
+            EXPECT_TRUE(lines.isEmpty()) << lines.join("|").toStdString();
+        }
+        EXPECT_EQ(QDir(projectFile("Backup")).entryList(QDir::Files).size(), c.keptBeside ? 2 : 1);
+    }
+}
+
+// A backup copy marked read-only keeps its bytes and its mark, the superuser's run too.
+TEST_F(FileHelpersTest, AReadOnlyBackupCopyIsNotReplaced) {
+    const QString path = recordRun("BH-7_GAMMA_02.trv", {1.0f});
+    QDir(projectDir()).mkdir("Backup");
+    writeFile("Backup/BH-7_GAMMA_02.trv", "an earlier run");
+    const QString backup = projectFile("Backup/BH-7_GAMMA_02.trv");
+    platform::setReadOnly(backup, true);
+    const auto mode = QFile::permissions(backup);
+    EXPECT_EQ(faultNumberOf([&] { backuploggingrun(path); }), platform::errPermissionDenied);
+    EXPECT_EQ(fileBytes(backup), "an earlier run");
+    EXPECT_EQ(QFile::permissions(backup), mode);
+    EXPECT_EQ(QDir(projectFile("Backup")).entryList(QDir::Files).size(), 1);
+    platform::setReadOnly(backup, false);
+}
+
+// The rule every writer of a run file asks first.
+TEST_F(FileHelpersTest, ARunFileMarkedReadOnlyByItsAttributeOrItsHeader) {
+    const QString path = recordRun("BH-7_GAMMA_01.trv", {1.0f});
+    writeFile("notes.txt", QByteArray(84, 'n') + "\xff\xff");
+    const struct {
+        const char* what;
+        QString path;
+        std::function<void()> mark;
+        bool readOnly;
+    } cases[] = {
+        {"a run file as recorded", path, [] {}, false},
+        {"its read-only attribute", path, [&] { platform::setReadOnly(path, true); }, true},
+        {"its header's flag", path,
+         [&] {
+             QByteArray bytes = fileBytes(path);
+             RunFileHeader h = headerOf(path);
+             h.ReadOnly = -1;
+             bytes.replace(0, runfile::FileHeaderSize, h.toBytes());
+             writeFile("BH-7_GAMMA_01.trv", bytes);
+         },
+         true},
+        {"no run file, whatever its bytes", projectFile("notes.txt"), [] {}, false},
+        {"a missing file", projectFile("missing.trv"), [] {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.mark();
+        EXPECT_EQ(runFileReadOnly(c.path), c.readOnly);
+        platform::setReadOnly(path, false);
+    }
 }
 
 TEST_F(FileHelpersTest, VolumeNameOfADrive) {

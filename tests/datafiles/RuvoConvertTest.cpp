@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/Format.h"
 #include "platform/RecordLayout.h"
+#include "platform/SystemInfo.h"
 #include "support/LoggedLines.h"
 
 namespace {
@@ -216,6 +217,24 @@ TEST_F(RuvoConvertTest, ReplacesAConversionUnaskedAndAsksBeforeAnyOtherRun) {
     EXPECT_EQ(loggedTexts().filter(" is kept as "),
               (QStringList{replaced(kept), replaced(kept + "-2")}));
     EXPECT_EQ(fileBytes(projectFile(kept + "-2")), recorded);
+}
+
+// A conversion never replaces a run file marked read-only, whoever runs the program.
+TEST_F(RuvoConvertTest, ARunFileMarkedReadOnlyIsNotReplaced) {
+    ruvoConvertState().PointReduction = 1;
+    const QString ruvo = ordinaryRuvo();
+    ruvoconvert(ruvo);
+    platform::setReadOnly(converted(), true);
+    const QByteArray first = fileBytes(converted());
+    const auto mode = QFile::permissions(converted());
+    ruvoConvertState().PointReduction = 2;
+    msgbox.expect(vbOK, "The run file BH12A_K101_01.trv is read-only: " +
+                            QFileInfo(ruvo).fileName() + " was not converted.");
+    ruvoconvert(ruvo);
+    EXPECT_EQ(fileBytes(converted()), first);
+    EXPECT_EQ(QFile::permissions(converted()), mode);
+    EXPECT_TRUE(loggedTexts().filter(" is kept as ").isEmpty());
+    platform::setReadOnly(converted(), false);
 }
 
 TEST_F(RuvoConvertTest, MoreLogsThanARunFileHoldsAreRefusedBeforeWriting) {

@@ -94,3 +94,19 @@ TEST_F(BinaryFileTest, ACopyCutShortKeepsTheEarlierCopy) {
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray(300, 'n'));
 }
+
+// A copy never clears the read-only mark of the file it would replace: it is refused, whoever
+// runs the program.
+TEST_F(BinaryFileTest, ACopyOverAReadOnlyFileIsRefusedAndKeepsItsMark) {
+    const QString run = platform::joinPath(root(), "BH1_GAMMA_01.trv");
+    const QString backup = platform::joinPath(root(), "backup.trv");
+    platform::replaceFileAtomically(run, QByteArray(300, 'n'));
+    platform::replaceFileAtomically(backup, QByteArray(80, 'o'));
+    platform::setReadOnly(backup, true);
+    const auto mode = QFile::permissions(backup);
+    EXPECT_EQ(faultNumberOf([&] { platform::copyFile(run, backup, true); }),
+              platform::errPermissionDenied);
+    EXPECT_EQ(platform::readWholeFile(backup), QByteArray(80, 'o'));
+    EXPECT_EQ(QFile::permissions(backup), mode);
+    platform::setReadOnly(backup, false);
+}

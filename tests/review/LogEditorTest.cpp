@@ -10,6 +10,7 @@
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileReader.h"
 #include "equipment/CalibrationRecords.h"
+#include "platform/SystemInfo.h"
 #include "review/FileDetails.h"
 #include "review/LogEditRules.h"
 #include "review/LogEditor.h"
@@ -839,6 +840,40 @@ TEST_F(LogEditorTest, AFileThatCannotBeWrittenIsRefusedByNameAndKept) {
     EXPECT_EQ(result, RunFileChangeResult::Refused);
     EXPECT_EQ(fileBytes(path), before);
     EXPECT_EQ(unsavedEdits(2), 1);  // the value stays to be saved
+}
+
+// A run file marked read-only is left as it is, whoever runs the program: the superuser, whom the
+// file system lets write it, too.
+TEST_F(LogEditorTest, AFileMarkedReadOnlyIsRefusedAndKeepsItsBytesAndMark) {
+    const struct {
+        const char* what;
+        std::function<void(const QString&)> mark;
+    } cases[] = {
+        {"its read-only attribute", [](const QString& p) { platform::setReadOnly(p, true); }},
+        {"its header's flag",
+         [](const QString& p) {
+             QByteArray bytes = fileBytes(p);
+             RunFileHeader h = headerOf(p);
+             h.ReadOnly = -1;
+             putRecordAt(bytes, 0, h);
+             writeBytes(p, bytes);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = openRun("BH1_K305_01.trv", evenDepths(12));
+        c.mark(path);
+        const QByteArray before = fileBytes(path);
+        const auto mode = QFile::permissions(path);
+        loadedLogStore().setLogData(2, 3, 4, 5.0f);
+        msgbox.expect(vbOK, "The file " + QDir::toNativeSeparators(path) +
+                                " is read-only.\r\n\r\nNothing was changed.");
+        EXPECT_EQ(saveTraceEdits(2), RunFileChangeResult::Refused);
+        EXPECT_EQ(fileBytes(path), before);
+        EXPECT_EQ(QFile::permissions(path), mode);
+        platform::setReadOnly(path, false);
+        QFile::remove(path);
+    }
 }
 
 // Edit and Export read a run file's scans as logs, as Plot does: each refuses a sonic run file

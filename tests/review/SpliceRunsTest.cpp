@@ -27,6 +27,7 @@
 #include "platform/Palette.h"
 #include "platform/PictureBox.h"
 #include "platform/SBList.h"
+#include "platform/SystemInfo.h"
 #include "review/SpliceDisplay.h"
 #include "review/frmFile.h"
 #include "support/LoggedLines.h"
@@ -274,6 +275,18 @@ TEST_F(SpliceRunsTest, OnePointJoinsTheRunsAndBlendsFourScans) {
     EXPECT_EQ(fileBytes(projectFile(kept)), first);
     EXPECT_EQ(scanColumn(out, 12),
               (std::vector<qint32>{150, 250, 350, 450, 550, 350, 450, 550, 650, 750}));
+
+    // A splice file marked read-only keeps its bytes, its mark and its name.
+    platform::setReadOnly(out, true);
+    const QByteArray second = fileBytes(out);
+    const auto mode = QFile::permissions(out);
+    msgbox.expect(vbOK, "The splice file " + QFileInfo(out).fileName() +
+                            " is read-only and is not written again.");
+    EXPECT_TRUE(writeSplicedRun(inputs(3)).isEmpty());
+    EXPECT_EQ(fileBytes(out), second);
+    EXPECT_EQ(QFile::permissions(out), mode);
+    EXPECT_EQ(loggedTexts().filter("splice file").size(), 1);
+    platform::setReadOnly(out, false);
 }
 
 TEST_F(SpliceRunsTest, RunsThatDoNotOverlapJoinAtTheUpperRunsBottomWithAGap) {

@@ -114,6 +114,9 @@ TEST_F(AcquireRunTest, AnAppendCutsTheLatestRunsPartialScanSoItsScansStayAligned
     const std::vector<double> depths = fileDepths(path);
     for (size_t i = 1; i < depths.size(); ++i) EXPECT_GE(depths[i], depths[i - 1]) << i;
     EXPECT_FALSE(QFileInfo::exists(runFile(2)));
+    EXPECT_EQ(loggedTexts().filter("were cut off"),
+              QStringList{"The last 7 bytes of the run file " + path +
+                          ", a scan cut short, were cut off before the append."});
 }
 
 TEST_F(AcquireRunTest, AnAppendToAFileOfAHeaderAloneRecordsEveryScanOfTheRun) {
