@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/SharedState.h"
-#include "support/TarvikTest.h"
 #include "state/DecodedScan.h"
 #include "state/DisplayState.h"
 #include "state/LinkState.h"
@@ -13,6 +12,7 @@
 #include "state/LiveRings.h"
 #include "state/PrintState.h"
 #include "state/RunState.h"
+#include "support/TarvikTest.h"
 
 namespace {
 
