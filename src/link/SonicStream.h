@@ -114,7 +114,6 @@ class SonicStream {
     // nothing more to come.
     SonicRead takeLast(OneBasedBuffer<qint32>& buffer);
 
-    int frameLength() const { return length_; }
     int held() const { return int(bytes_.size() - head_); }
     // When a look last found bytes (the start before any came). A frame of thousands of samples
     // on a slow line comes in over seconds, byte after byte.

@@ -1301,8 +1301,8 @@ void powerDownAtRunEnd(const RunEnding& ending) {
 
 }  // namespace
 
-void reportLoopEnd() {
-    reportFrameFault();
+void reportLoopEnd(const RunEnding& ending) {
+    if (ending.reportsFrames) reportFrameFault();
     reportRunFault();
 }
 
@@ -1319,8 +1319,7 @@ void endRun(const RunEnding& ending) {
 
     if (ending.forgetsGoneBoxFirst) forgetEmptyRunOfEndedRun();
     endSilenceWarning();
-    if (ending.reportsFrames) reportFrameFault();
-    reportRunFault();
+    reportLoopEnd(ending);
     if (!ending.forgetsGoneBoxFirst) forgetEmptyRunOfEndedRun();
     powerDownAtRunEnd(ending);
     step(8);
