@@ -94,9 +94,9 @@ struct SonicRead {
     // OutOfStep: the stream's first two frames follow each other by their marks, but not both
     // hold the idle status.
     bool idleUnseen = false;
-    // Frame: when the look that read its last byte found it. A frame is taken only once the next
-    // one's marks came (at Stop, however long after): what the program's state showed at this
-    // moment is what the frame carries.
+    // Frame: when the look that read its last byte found it, though it is taken only once the
+    // next one's marks came (at Stop, however long after): the speed measurement tells by it a
+    // gap the box's clock did not count.
     quint32 arrivedAt = 0;
 };
 
