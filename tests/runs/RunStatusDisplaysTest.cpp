@@ -241,9 +241,10 @@ TEST_F(RunStatusDisplaysTest, ARunsFramesAreTimedByTheBoxsClock) {
     // 1 m in 5 s: 12 m/min.
     play("frames the box never sent: read 5 s after the one before, 0.4 s by its clock",
          {{102.8f, 4000, 5000, false, 10}});
-    // A slow line carries every fourth shot: 0.4 m in four shots of 1 s is 6 m/min.
+    // A slow line carries every fourth shot: 0.4 m in four shots of 1 s is 6 m/min, the second
+    // frame read 1.5 s late.
     play("every fourth shot",
-         {{103.2f, 10000, 4000, false, 9, 4}, {103.6f, 10000, 4000, false, 6, 4}});
+         {{103.2f, 10000, 4000, false, 9, 4}, {103.6f, 10000, 5500, false, 6, 4}});
     // A time run sampling every 10 s: the box's steps stand at the top count, its interval is the
     // sampling's; 0.5 m a frame is 3 m/min.
     play("a time run sampling every 10 s",
