@@ -157,7 +157,10 @@ struct Run {
         Vek_GetValues(r.count, d.ScanBuffer);
         lap(1);
         showVekCurrentOnMainScreen();
-        Vek_ShowDepthSpeed();
+        FrameTime frame;
+        frame.timeStep = d.ScanTimeStep;
+        frame.readAt = r.arrivedAt;
+        showFrameDepthSpeed(frame);
         Vek_ShowLoggingProgress();
         lap(2);
         ringAddScan();

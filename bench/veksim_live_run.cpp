@@ -12,7 +12,9 @@
 // run catches up with the scans the port kept meanwhile. A run keeps up when every frame sent
 // while it ran is in the run file and no overflow was reported; the longest backlog (bytes
 // waiting at the port at the start of a pass) says how close it came to the port's buffer. A slow
-// run (15 m/min, 5 cm) should use at most a twentieth of a core.
+// run (15 m/min, 5 cm) should use at most a twentieth of a core. The speeds on file, from 3 s of
+// the box's time on, are set against the winch's: each should be within 0.5 % of it, however
+// loaded the computer.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -24,12 +26,14 @@
 
 #include <unistd.h>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "LiveBenchScreen.h"
 #include "ToolFromDatabase.h"
 #include "core/AppState.h"
 #include "datafiles/LoadedLogStore.h"
+#include "datafiles/RunFileHeaderCheck.h"
 #include "datafiles/RunFileReader.h"
 #include "display/LiveDepthDisplay.h"
 #include "display/LiveDisplaySetup.h"
@@ -37,7 +41,9 @@
 #include "equipment/ToolDatabaseFile.h"
 #include "equipment/ToolWinchData.h"
 #include "link/VekFunctions.h"
+#include "platform/BinaryFile.h"
 #include "platform/Clock.h"
+#include "platform/RecordCodec.h"
 #include "platform/SerialPort.h"
 #include "platform/Settings.h"
 #include "platform/SharedState.h"
@@ -238,5 +244,26 @@ int main(int argc, char** argv) {
     std::printf("draw time mean / longest: %.2f / %.2f ms\n",
                 draws > 0 ? double(drawNs) / 1e6 / draws : 0.0, double(longestDrawNs) / 1e6);
     std::printf("processor time / wall:    %.3f of a core\n", took > 0 ? cpu / took : 0.0);
+
+    // The speed each scan stored, from 3 s of the box's time (its elapsed time on file) on.
+    int checked = 0, off = 0;
+    double lowest = 0, highest = 0;
+    if (const auto layout = readableRunFile(runState().RunFileName)) {
+        platform::BinaryFile f(runState().RunFileName, platform::BinaryFile::ReadOnly);
+        qint32 firstElapsed = -1;
+        for (qint64 n = 1; n <= layout->scans; ++n) {
+            const RecordReader r(f.read(layout->scanOffset(n), int(layout->scanLength)));
+            const qint32 elapsed = r.i32(int(layout->scanLength) - 14);
+            if (firstElapsed < 0) firstElapsed = elapsed;
+            if (elapsed - firstElapsed < 30000) continue;
+            const double stored = r.i32(8) / 100.0;
+            lowest = checked == 0 ? stored : std::min(lowest, stored);
+            highest = checked == 0 ? stored : std::max(highest, stored);
+            ++checked;
+            if (std::abs(stored - speed) > 0.005 * speed) ++off;
+        }
+    }
+    std::printf("speeds on file from 3 s:  %d scans, %.2f to %.2f m/min, %d more than 0.5 %% off\n",
+                checked, lowest, highest, off);
     return 0;
 }

@@ -108,8 +108,10 @@ class IntroScreen : public platform::Form,
     // A control's place in twips (converted through the screen's twips per pixel).
     static void placeTwips(QWidget* control, const TwipsRect& r);
 
+    // The value shown on the speed odometer (`Odometer` index 1), depth units per minute.
+    double speedOdometerValue() const;
+
     // ---- RunFileScreen
-    double speedOdometerValue() const override;
     void setLastValidDepth(const QString& caption) override;
     void setScansOnFile(const QString& caption) override;
     void setStatusPanel(const QString& text) override;

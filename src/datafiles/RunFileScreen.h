@@ -1,15 +1,12 @@
 #pragma once
-// What the run-file writer and readers show on the main screen, and the one value they read from
-// it. The main screen implements this and installs itself; with none installed nothing is shown
-// and the speed reads 0.
+// What the run-file writer and readers show on the main screen. The main screen implements this
+// and installs itself; with none installed nothing is shown.
 
 #include <QString>
 
 class RunFileScreen {
   public:
     virtual ~RunFileScreen() = default;
-    // The value shown on the speed odometer (`Odometer` index 1), depth units per minute.
-    virtual double speedOdometerValue() const = 0;
     // Captions of the labels `LastValidDepth` and `ScansOnFile`.
     virtual void setLastValidDepth(const QString& caption) = 0;
     virtual void setScansOnFile(const QString& caption) = 0;

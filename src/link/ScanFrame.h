@@ -46,8 +46,11 @@ constexpr int PolledFrameSleepMs = 20;     // between two looks of a polling loo
 constexpr int PolledFrameBufferBytes = 50;
 
 // What the terminal driver holds for a reader (the Linux line discipline's buffer, 4096 bytes):
-// it is what the port can keep while the program is held up, and FIONREAD never reports more.
-// A program that lets more pile up may lose bytes, on a line without flow control, to the system.
+// it is what the port can keep while the program is held up. A program that lets more pile up may
+// lose bytes, on a line without flow control, to the system. The count the port reports
+// (`ComStatus`) may pass it all the same: a look that finds the driver full takes its bytes into
+// the port's own buffer and counts again, and what came meanwhile is counted on top (a
+// pseudo-terminal, whose other end was held back by the full buffer, passes its bytes on at once).
 constexpr int PortBufferBytes = 4096;
 // The main run ends as an overflow when more than this waits: the driver's buffer less room for
 // the largest frame (a length byte and 255 bytes) still on its way. At the fastest line (115200

@@ -103,8 +103,8 @@ struct StreamRead {
     // TooMany: the bytes came while the frame's rest was on its way (`count` of it put in the
     // buffer).
     bool awaited = false;
-    // When the look that read the frame's last byte found it (what the program's state showed
-    // then is what the frame carries, however long it waited for what follows it).
+    // When the look that read the frame's last byte found it, however long the frame then waited
+    // for what follows it: the speed measurement tells by it a gap the box's clock did not count.
     quint32 arrivedAt = 0;
 };
 

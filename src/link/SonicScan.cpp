@@ -5,6 +5,7 @@
 #include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
 #include "link/ScanDecoder.h"
+#include "link/SonicStream.h"
 #include "state/DecodedScan.h"
 #include "state/LinkState.h"
 #include "state/RunState.h"
@@ -21,13 +22,14 @@ void Vek_GetSonicValues(const OneBasedBuffer<qint32>& buffer) {
     LinkState& link = linkState();
     const int samples = runState().SonicSampleCount;
     const int p = 3 * samples;
-    link.CurrentDepth =
-        scandecode::depthMetres(scandecode::depthCount(at(p + 1), at(p + 2), at(p + 3)));
-    s.ScanTimeStep = word(p + 4);
-    s.ToolVoltage = scandecode::twelveBitMeasure(word(p + 6), 2047, 0.0485);
-    s.ToolCurrent = scandecode::twelveBitMeasure(word(p + 8), 2047, 0.55);
+    // The marks, as the stream read them to show the frame whole and in step.
+    const SonicFrameMarks marks = sonicFrameMarks(buffer, samples);
+    link.CurrentDepth = scandecode::depthMetres(marks.depth);
+    s.ScanTimeStep = qint32(marks.timeStep);
+    s.ToolVoltage = scandecode::twelveBitMeasure(marks.voltageWord, 2047, 0.0485);
+    s.ToolCurrent = scandecode::twelveBitMeasure(marks.currentWord, 2047, 0.55);
     s.ScanAux = word(p + 10);
-    link.VekLastStatus = at(p + 14);
+    link.VekLastStatus = marks.status;
 
     auto twelveBit = [](qint32 v) { return v > 2047 ? v - 4096 : v; };
     const int kept = std::clamp(samples, 0, SonicWaveformPair::MaxSamples);

@@ -94,9 +94,9 @@ struct SonicRead {
     // OutOfStep: the stream's first two frames follow each other by their marks, but not both
     // hold the idle status.
     bool idleUnseen = false;
-    // Frame: when the look that read its last byte found it. A frame is taken only once the next
-    // one's marks came (at Stop, however long after): what the program's state showed at this
-    // moment is what the frame carries.
+    // Frame: when the look that read its last byte found it, though it is taken only once the
+    // next one's marks came (at Stop, however long after): the speed measurement tells by it a
+    // gap the box's clock did not count.
     quint32 arrivedAt = 0;
 };
 
@@ -114,7 +114,6 @@ class SonicStream {
     // nothing more to come.
     SonicRead takeLast(OneBasedBuffer<qint32>& buffer);
 
-    int frameLength() const { return length_; }
     int held() const { return int(bytes_.size() - head_); }
     // When a look last found bytes (the start before any came). A frame of thousands of samples
     // on a slow line comes in over seconds, byte after byte.

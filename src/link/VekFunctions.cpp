@@ -74,6 +74,33 @@ void flushPort() {
     Com_Flush(linkState().VekPort, 1);
 }
 
+// After the command that ends a stream the box's last frames may still come: a frame on its way
+// down a slow line, or what a line held back while the program did not read passes on at once.
+// The line is read empty until it has stood quiet for the command's wait, and for no longer than
+// the longest frame takes on the slowest line, so that the answer to the status request that
+// follows is the box's, not a frame's. A box that sends on beyond that has not stopped, and the
+// status check says so.
+constexpr int StreamEndQuietMs = 250;
+constexpr int StreamEndLongestMs = 6000;
+
+void drainEndedStream() {
+    const int port = linkState().VekPort;
+    const quint32 start = GetTickCount();
+    quint32 heard = start;
+    for (;;) {
+        const int n = ComStatus(port);
+        const quint32 now = GetTickCount();
+        if (n > 0) {
+            Com_Flush(port, 1);
+            heard = now;
+        }
+        if (n < 0 || now - heard >= quint32(StreamEndQuietMs) ||
+            now - start >= quint32(StreamEndLongestMs))
+            return;
+        waitOnPort(20);
+    }
+}
+
 // Takes the box model a status byte names; false for any other byte.
 bool takeModel(int status) {
     LinkState& s = linkState();
@@ -176,6 +203,7 @@ int statusNow() {
 int commandNow(const QString& command) {
     LinkState& s = linkState();
     const QString sent = command.trimmed();
+    const bool streamed = s.StreamUnderWay;
     flushPort();
     // A command the line did not take never reached the box: that is a failure even when the
     // status is not asked for.
@@ -188,8 +216,12 @@ int commandNow(const QString& command) {
         s.StreamUnderWay = false;
     }
     // The box's answer to a command comes within the wait; once it streams, its scans come
-    // instead, and a wait would only let them pile up on the line.
-    if (!s.StreamUnderWay) waitOnPort(250);
+    // instead, and a wait would only let them pile up on the line. The command that ends the
+    // stream waits for the line to fall quiet.
+    if (put == 1 && streamed && !s.StreamUnderWay)
+        drainEndedStream();
+    else if (!s.StreamUnderWay)
+        waitOnPort(250);
     int result = s.CheckStatusAfterCommand ? statusNow() : 1;
     if (put != 1) result = 0;
     if (result == 1) {

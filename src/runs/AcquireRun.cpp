@@ -136,6 +136,11 @@ void resetRunStart() {
     a.RemovedRunFile.clear();
     a.BoxSilent = false;
     a.RunNumber = 0;
+    // The speed of this run's frames is measured from its own first frame on.
+    RunState& run = runState();
+    run.FrameSpeedStarted = false;
+    run.FrameSpeedBoxTime = 0;
+    run.FrameSpeed = 0;
 }
 
 void prepareFluidView() {
@@ -686,8 +691,9 @@ void drawDeviationViews() {
     }
 }
 
-// Steps 5 to 11 of a pass: one complete scan, whose frame came off the line at `arrivedAt`.
-void handleScan(quint32 arrivedAt) {
+// Steps 5 to 11 of a pass: one complete scan, whose frame's last byte the program read at `readAt`
+// (`readWithNext`: in the same read as the next frame's first bytes).
+void handleScan(quint32 readAt, bool readWithNext) {
     step(4);
     DecodedScan& scan = decodedScan();
     LinkState& link = linkState();
@@ -716,10 +722,15 @@ void handleScan(quint32 arrivedAt) {
     shutDownOnHighCurrent();
 
     if (scan.DepthPlausible) {
-        // The speed is measured to the moment the frame came: the scan is taken only once the
-        // next frame begins (at Stop, however long after the winch stood), and it carries the
-        // speed of its own moment to the file.
-        Vek_ShowDepthSpeed(arrivedAt);
+        // The speed is measured by the box's clock, which times every frame: a program that reads
+        // its frames in bursts (a busy computer) or takes one only once the next begins (at Stop,
+        // however long after the winch stood) gives each scan the speed the box's frames show.
+        FrameTime frame;
+        frame.timeStep = scan.ScanTimeStep;
+        if (!depthRun()) frame.boxInterval = qint64(CLng(settings().SamplingInterval * 10000.0));
+        frame.readAt = readAt;
+        frame.readWithNext = readWithNext;
+        showFrameDepthSpeed(frame);
         step(4);
         screen().setStopEnabled(speedShown() == 0);
     }
@@ -862,7 +873,8 @@ Took handleRead(const StreamRead& r) {
             return Took::Ended;
         case StreamOutcome::Scan:
             scan.ScanBytesRead = qint16(r.count);
-            handleScan(r.arrivedAt);
+            handleScan(r.arrivedAt, acquireRunState().Stream.held() > 0 &&
+                                        r.arrivedAt == acquireRunState().Stream.lastArrival());
             if (scan.OverflowType == 3) {
                 // A scan of no bytes is one the decoder cannot decipher: it gives no channel.
                 endCutShort(r.count < 1
@@ -1306,8 +1318,8 @@ void powerDownAtRunEnd(const RunEnding& ending) {
 
 }  // namespace
 
-void reportLoopEnd() {
-    reportFrameFault();
+void reportLoopEnd(const RunEnding& ending) {
+    if (ending.reportsFrames) reportFrameFault();
     reportRunFault();
 }
 
@@ -1324,8 +1336,7 @@ void endRun(const RunEnding& ending) {
 
     if (ending.forgetsGoneBoxFirst) forgetEmptyRunOfEndedRun();
     endSilenceWarning();
-    if (ending.reportsFrames) reportFrameFault();
-    reportRunFault();
+    reportLoopEnd(ending);
     if (!ending.forgetsGoneBoxFirst) forgetEmptyRunOfEndedRun();
     powerDownAtRunEnd(ending);
     step(8);

@@ -197,10 +197,6 @@ void Vek_AcquireData_Pulse();
 // Its second phase alone: passes over the frames waiting at `VekPort` until `LoggingActive` is
 // cleared or the box's status is no longer the idle one.
 void acquireScanLoop();
-// The first steps of its end: the fault report of a loop that ended without Stop (with the bytes
-// still waiting added to `ScanBuffer` for the overflow report), the tool-current report, the line
-// naming a lost link.
-void reportLoopEnd();
 
 // ---- its steps that the sonic run shares
 
@@ -289,6 +285,10 @@ struct RunEnding {
     // post-processing; the sonic run's record of waveforms stays as it was drawn.
     void (*drawLogs)() = nullptr;
 };
+// The first steps of a run's end: the main run's fault report of a loop that ended without Stop
+// (with the bytes still waiting added to `ScanBuffer` for the overflow report), and both runs'
+// tool-current report and line naming a lost link.
+void reportLoopEnd(const RunEnding& ending);
 // The end of a run once its loop is over, whatever ended it: the loop's reports, the tool
 // quietened and powered down, the summary and the cause in the event log, the run file completed
 // (notes and backup), the screen given back, and the window that fits the way the run ended (the

@@ -85,9 +85,11 @@ qint32 storedDepth(float metres) {
     return *d;
 }
 
+// The speed the run measured from its frames by the box's clock, which the speed odometer shows
+// with each frame: what is on file does not depend on what a view shows, nor on when the program
+// read the frame.
 qint32 storedSpeed() {
-    const RunFileScreen* screen = runFileScreen();
-    return CLng((screen ? screen->speedOdometerValue() : 0.0) * 100.0);
+    return CLng(runState().FrameSpeed * 100.0);
 }
 
 void fillTrailer(qint16 aux) {

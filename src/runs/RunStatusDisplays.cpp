@@ -148,54 +148,37 @@ platform::COLORREF depthColour(bool warning, bool inRange) {
     return warning ? statuscolour::depthWarningOrange : statuscolour::white;
 }
 
-void showDepthSpeed(quint32 at, bool asOfThen) {
-    const platform::RoutineScope routineScope("VekFunctions-Vek_ShowDepthSpeed");
-    const qint32 now = qint32(at);
-    AppState& app = appState();
-    RunState& run = runState();
-    RunDisplays& displays = runDisplays();
-    OdometerDisplay& depthOdometer = displays.Odometer[0];
-    OdometerDisplay& speedOdometer = displays.Odometer[1];
-    const float depth = linkState().CurrentDepth;
-
-    if (run.DemoMode) {
+void setSpeedRolls(OdometerDisplay& speedOdometer) {
+    if (runState().DemoMode) {
         speedOdometer.Roll27 = 20;
         speedOdometer.Roll28 = 1;
     } else {
         speedOdometer.Roll27 = 100;
         speedOdometer.Roll28 = 5;
     }
+}
 
-    const ProgramState state = app.ProgramState;
-    if (state != ProgramState::Acquire && state != ProgramState::RunWinch &&
-        state != ProgramState::FluidSampler) {
-        speedOdometer.Value = 0;
-        run.MeasuredSpeedShown = 0;
-    } else {
-        if (run.SpeedRefTick == 0) {
-            run.SpeedRefTick = now;
-            run.SpeedRefDepth = depth;
-            run.LastSpeed = 0;
-            run.MeasuredSpeedShown = speedOdometer.Value;
-        }
-        const qint32 dt = now - run.SpeedRefTick;
-        if (dt > 900) {
-            const double tenths =
-                roundHalfEven(std::abs(double(depth) - run.SpeedRefDepth) * 600.0 / (dt / 1000.0));
-            const float speed = float(tenths * 0.1 * settings().DepthUnitFactor);
-            speedOdometer.Value = roundTo((double(run.LastSpeed) + speed) * 0.5, 1);
-            run.MeasuredSpeedShown = speedOdometer.Value;
-            run.SpeedRefTick = now;
-            run.SpeedRefDepth = depth;
-            run.LastSpeed = speed;
-        } else if (asOfThen) {
-            // As of that moment the odometer showed the last reading: a silence that came after
-            // it, which zeroed the odometer since, had not begun.
-            speedOdometer.Value = run.MeasuredSpeedShown;
-        }
-    }
+// One reading of the speed: the depth moved since the reference over `seconds`, in tenths of a
+// metre a minute and then the displayed unit. Returns the figure to show, its mean with the
+// reading before (to a tenth); the reading becomes the new reference.
+double takeSpeedReading(float depth, double seconds) {
+    RunState& run = runState();
+    const double tenths =
+        roundHalfEven(std::abs(double(depth) - run.SpeedRefDepth) * 600.0 / seconds);
+    const float speed = float(tenths * 0.1 * settings().DepthUnitFactor);
+    const double shown = roundTo((double(run.LastSpeed) + speed) * 0.5, 1);
+    run.SpeedRefDepth = depth;
+    run.LastSpeed = speed;
+    return shown;
+}
 
-    showDepthOn(depthOdometer, depth);
+// The depth odometer, the poll interval and, in a run, the depth's digit colour.
+void showDepthAndPoll(qint32 now) {
+    AppState& app = appState();
+    RunState& run = runState();
+    RunDisplays& displays = runDisplays();
+    OdometerDisplay& depthOdometer = displays.Odometer[0];
+    showDepthOn(depthOdometer, linkState().CurrentDepth);
 
     if (run.LastPollTick == 0) run.LastPollTick = now;
     int n = (now - run.LastPollTick) / 100;
@@ -204,7 +187,7 @@ void showDepthSpeed(quint32 at, bool asOfThen) {
     app.PollInterval = qint16(n);
     depthOdometer.Roll28 = n;
 
-    if (state == ProgramState::Acquire) {
+    if (app.ProgramState == ProgramState::Acquire) {
         const DecodedScan& scan = decodedScan();
         depthOdometer.DigitColour = depthColour(scan.DepthWarning, scan.DepthInRange);
     }
@@ -214,11 +197,70 @@ void showDepthSpeed(quint32 at, bool asOfThen) {
 }  // namespace
 
 void Vek_ShowDepthSpeed() {
-    showDepthSpeed(GetTickCount(), false);
+    const platform::RoutineScope routineScope("VekFunctions-Vek_ShowDepthSpeed");
+    const qint32 now = qint32(GetTickCount());
+    RunState& run = runState();
+    OdometerDisplay& speedOdometer = runDisplays().Odometer[1];
+    const float depth = linkState().CurrentDepth;
+    setSpeedRolls(speedOdometer);
+
+    const ProgramState state = appState().ProgramState;
+    if (state != ProgramState::Acquire && state != ProgramState::RunWinch &&
+        state != ProgramState::FluidSampler) {
+        speedOdometer.Value = 0;
+    } else {
+        if (run.SpeedRefTick == 0) {
+            run.SpeedRefTick = now;
+            run.SpeedRefDepth = depth;
+            run.LastSpeed = 0;
+        }
+        const qint32 dt = now - run.SpeedRefTick;
+        if (dt > 900) {
+            speedOdometer.Value = takeSpeedReading(depth, dt / 1000.0);
+            run.SpeedRefTick = now;
+        }
+    }
+    showDepthAndPoll(now);
 }
 
-void Vek_ShowDepthSpeed(quint32 at) {
-    showDepthSpeed(at, true);
+void showFrameDepthSpeed(const FrameTime& frame) {
+    const platform::RoutineScope routineScope("VekFunctions-Vek_ShowDepthSpeed");
+    RunState& run = runState();
+    OdometerDisplay& speedOdometer = runDisplays().Odometer[1];
+    const float depth = linkState().CurrentDepth;
+    setSpeedRolls(speedOdometer);
+
+    // The box's time from the frame before, 0.0001 s: its time step, or, at the clock's top
+    // count, the box's own interval between frames when it has one longer than the clock counts
+    // (a time run's sampling). Otherwise the time is not known (a depth run's winch stood longer).
+    qint64 boxTime = qint64(frame.timeStep) * std::max(frame.stepsPerFrame, 1);
+    if (frame.timeStep >= BoxClockTopCount)
+        boxTime = frame.boxInterval > BoxClockTopCount ? frame.boxInterval : -1;
+    // The box's clock counts from its last shot or sample, sent or not. A frame read more than
+    // twice that, and UncountedGapMs, after the one before, with nothing read together with it
+    // from behind, came after time the box's clock does not tell (a stream that went quiet, a
+    // winch that stood longer than the clock counts): that time is the program's. A program held
+    // up reads the frame late together with those behind it, or no later than the box's next
+    // frame: the box's clock holds.
+    const qint64 readTime = qint64(qint32(frame.readAt - run.FrameSpeedReadAt)) * 10;
+    if (run.FrameSpeedStarted && !frame.readWithNext &&
+        readTime > std::max<qint64>(boxTime, 0) * 2 + UncountedGapMs * 10)
+        boxTime = readTime;
+    if (!run.FrameSpeedStarted || boxTime < 0) {
+        if (!run.FrameSpeedStarted) run.LastSpeed = 0;
+        run.FrameSpeedStarted = true;
+        run.SpeedRefDepth = depth;
+        run.FrameSpeedBoxTime = 0;
+    } else {
+        run.FrameSpeedBoxTime += boxTime;
+        if (run.FrameSpeedBoxTime > 9000) {
+            run.FrameSpeed = takeSpeedReading(depth, run.FrameSpeedBoxTime / 10000.0);
+            run.FrameSpeedBoxTime = 0;
+        }
+    }
+    run.FrameSpeedReadAt = frame.readAt;
+    speedOdometer.Value = run.FrameSpeed;
+    showDepthAndPoll(qint32(GetTickCount()));
 }
 
 void showNewestDepth(float depth) {

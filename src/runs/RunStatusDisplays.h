@@ -87,14 +87,38 @@ QString gaugeText(float value);
 
 // ---- depth and speed
 
-// Reads `CurrentDepth` and the time, measures the speed over intervals above 900 ms, and updates
-// both odometers and the poll interval.
+// Reads `CurrentDepth` and the program's clock, measures the speed over intervals above 900 ms,
+// and updates both odometers and the poll interval: the depth polls with no frames to time them
+// (a winch run, the equipment and fluid-sampler windows, a demo replay).
 void Vek_ShowDepthSpeed();
-// The same, as of the tick `at` rather than now: a run shows each scan as of the moment its frame
-// came off the line, however long the frame then waited to be shown whole, so that the speed the
-// scan carries is the winch's then. Between readings the speed odometer shows the last reading,
-// though a silence since (which came after that moment) had it show 0.
-void Vek_ShowDepthSpeed(quint32 at);
+
+// The box's clock counts a frame's time step in 16 bits of 0.0001 s: a step at its top count
+// (6.5535 s) stands for that time or any longer one.
+constexpr qint32 BoxClockTopCount = 65535;
+// A frame the program read more than twice the box's time for it, and this, after the one
+// before, with nothing read together with it from behind, came after time the box's clock does
+// not count.
+constexpr int UncountedGapMs = 1000;
+
+// A run's frame as the speed measurement times it.
+struct FrameTime {
+    qint32 timeStep = 0;  // the box's time since its last shot or sample, 0.0001 s
+    // The shots or samples a frame stands for: a line slower than the shots carries only every
+    // so many, and the box's step counts from the last shot, sent or not.
+    int stepsPerFrame = 1;
+    qint64 boxInterval = 0;     // the box's own interval between frames (a time run's sampling)
+    quint32 readAt = 0;         // the tick at which the program read the frame's last byte
+    bool readWithNext = false;  // the next frame's first bytes came in the same read
+};
+// A run's frame whose depth is plausible: measures the speed by the box's clock, as
+// `Vek_ShowDepthSpeed` does by the program's (a new reading once more than 0.9 s of the box's time
+// have passed since the last, shown as the mean with it), keeps it as the speed the frame carries
+// to the run file (`FrameSpeed`), and shows it on the speed odometer with the depth, whenever and
+// however fast the program reads the frames. Time the box's clock does not count (frames it never
+// sent, a winch standing longer than its clock counts) is the program's; where neither clock
+// tells it (a step at the top count read with more behind it), the measurement starts again from
+// this frame, the speed shown staying until the next reading.
+void showFrameDepthSpeed(const FrameTime& frame);
 // The box's newest depth (metres) on the depth odometer during a run, read from the head of a
 // frame not yet shown whole: its value and the depth window's colours, the warning distance's in
 // a depth run. A depth outside the sane window is not shown.

@@ -1,6 +1,7 @@
 #include "runs/SonicRun.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "core/AppState.h"
@@ -48,6 +49,17 @@ SonicScreen& sonic() {
 
 float speedShown() {
     return float(runDisplays().Odometer[1].Value);
+}
+
+// The shots a frame stands for: a line slower than the tool's shots carries the shot that finds
+// it free, every so many (at 9600 baud a frame of 1000 samples takes 3.15 s, and of shots a second
+// every fourth goes), and the box's time step counts from the shot before, sent or not.
+int shotsPerFrame() {
+    const RunState& run = runState();
+    const int baud = linkState().VekBaudRate;
+    if (baud <= 0 || !(run.SonicFiringRate > 0)) return 1;
+    const double lineSeconds = run.SonicFrameLength * 10.0 / baud;
+    return std::max(1, int(std::ceil(lineSeconds / double(run.SonicFiringRate) - 1e-9)));
 }
 
 // Step 2: the run's state from fresh.
@@ -154,9 +166,10 @@ void endFirstFramesNotIdle() {
     linkState().VekLastStatus = -1;
 }
 
-// One frame shown whole and in step, whose last byte came off the line at `arrivedAt`: decoded,
-// filtered, shown, kept and drawn.
-void handleFrame(const OneBasedBuffer<qint32>& buffer, quint32 arrivedAt) {
+// One frame shown whole and in step, whose last byte the program read at `readAt`
+// (`readWithNext`: in the same read as the next frame's first bytes): decoded, filtered, shown,
+// kept and drawn.
+void handleFrame(const OneBasedBuffer<qint32>& buffer, quint32 readAt, bool readWithNext) {
     DecodedScan& scan = decodedScan();
     LinkState& link = linkState();
     const AppState& app = appState();
@@ -177,10 +190,15 @@ void handleFrame(const OneBasedBuffer<qint32>& buffer, quint32 arrivedAt) {
     showVekCurrentOnMainScreen();
     shutDownOnHighCurrent();
     if (scan.DepthPlausible) {
-        // The speed is measured to the moment the frame came: it is taken only once the next
-        // frame's marks came (the last at Stop, however long after the winch stood), and it
-        // carries the speed of its own moment to the file.
-        Vek_ShowDepthSpeed(arrivedAt);
+        // The speed is measured by the box's clock, which times every shot: a frame taken only
+        // once the next one's marks came (the last at Stop, however long after the winch stood),
+        // or read in a burst by a busy program, carries the speed the box's frames show.
+        FrameTime frame;
+        frame.timeStep = scan.ScanTimeStep;
+        frame.readAt = readAt;
+        frame.stepsPerFrame = shotsPerFrame();
+        frame.readWithNext = readWithNext;
+        showFrameDepthSpeed(frame);
         platform::setStep(4);
         screen().setStopEnabled(speedShown() == 0);
     }
@@ -198,8 +216,8 @@ void handleFrame(const OneBasedBuffer<qint32>& buffer, quint32 arrivedAt) {
     }
 }
 
-// What a read off the stream does to the run.
-void handleRead(const SonicRead& r, const OneBasedBuffer<qint32>& buffer) {
+// What a read off the stream does to the run (`lastRead`: when the stream last found bytes).
+void handleRead(const SonicRead& r, const OneBasedBuffer<qint32>& buffer, quint32 lastRead) {
     decodedScan().RxBytesWaiting =
         qint16(std::min(r.waiting, int(std::numeric_limits<qint16>::max())));
     if (r.outcome == SonicOutcome::OutOfStep) {
@@ -208,7 +226,7 @@ void handleRead(const SonicRead& r, const OneBasedBuffer<qint32>& buffer) {
         else
             endOutOfStep();
     } else if (r.outcome == SonicOutcome::Frame) {
-        handleFrame(buffer, r.arrivedAt);
+        handleFrame(buffer, r.arrivedAt, r.waiting > 0 && r.arrivedAt == lastRead);
         noteCurrentShutdown();
     }
 }
@@ -226,7 +244,7 @@ void takeLastFrames(SonicStream& frames, OneBasedBuffer<qint32>& buffer) {
     while (boxInStep()) {
         const SonicRead r = frames.takeLast(buffer);
         if (r.outcome == SonicOutcome::Nothing) break;
-        handleRead(r, buffer);
+        handleRead(r, buffer, frames.lastArrival());
     }
 }
 
@@ -247,7 +265,7 @@ void frameLoop() {
             endAsFault(LinkLostKind);
             break;
         }
-        handleRead(frames.take(buffer), buffer);
+        handleRead(frames.take(buffer), buffer, frames.lastArrival());
         // The depth odometer goes on to the box's newest depth: a frame is taken once the marks of
         // the next have come, and they tell where the tool is now (from the third frame on: the
         // run reads the first two without their depths).
@@ -274,8 +292,8 @@ void frameLoop() {
     }
     // Stopped by the operator: the last frame is taken when nothing behind it says otherwise.
     if (!run.LoggingActive && boxInStep() && frames.look() >= 0) takeLastFrames(frames, buffer);
-    // The odometers then show the moment of Stop, once more. Only then: shown before the last
-    // frame, the speed measured up to Stop would be the one that frame carries.
+    // The odometers then show the moment of Stop, once more: the depth of the last frame taken;
+    // the speed stays the one its frames showed (no frame times a reading after it).
     if (stopSeen) Vek_ShowDepthSpeed();
 }
 

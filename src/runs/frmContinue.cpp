@@ -1,5 +1,9 @@
 #include "runs/frmContinue.h"
 
+#include <QFileInfo>
+
+#include <optional>
+
 #include "core/AppState.h"
 #include "datafiles/RunFileHeaderCheck.h"
 #include "display/LogPicture.h"
@@ -54,8 +58,25 @@ void leaveWindow(bool pause) {
 
 }  // namespace
 
+namespace {
+
+// Why the file a run kept cannot be reviewed; nothing when it can.
+QString reviewRefusal(const QString& runFile, const QString& toolModel) {
+    if (toolKindOf(toolModel.trimmed()).sonic)
+        return sonicRunText(runFile, "reviewed", "which the review does not draw");
+    QString problem;
+    const std::optional<RunFileLayout> layout = runFileLayout(runFile, &problem);
+    if (!layout) return refusedRunFileText(runFile, problem);
+    if (layout->scans == 0)
+        return "The run file " + QFileInfo(runFile).fileName() +
+               " cannot be reviewed: it holds no data scans.";
+    return {};
+}
+
+}  // namespace
+
 bool afterRunReviewOffered(const QString& runFile, const QString& toolModel) {
-    return !runFile.trimmed().isEmpty() && !toolKindOf(toolModel.trimmed()).sonic;
+    return !runFile.trimmed().isEmpty() && reviewRefusal(runFile, toolModel).isEmpty();
 }
 
 frmContinue::frmContinue() : platform::Form("frmContinue") {
@@ -128,16 +149,15 @@ void frmContinue::Form_Load() {
                        : run.RecordData ? "No data scans written to file."
                                         : "Recording was off: no data written to file.");
     lbnoscans->setVisible(!scansOnFile);
-    // Nothing to review when the run wrote no file, nor after a sonic run. The sonic run's file
-    // is there, so the window says why it is not offered, as Plot in the file manager does.
+    // Nothing to review when the run wrote no file, nor after a sonic run, nor in a file that
+    // holds no scan (the review would draw an empty grid). Where the file is there, the window
+    // says why it is not offered, as Plot in the file manager does for a sonic run.
     const QString runFile = runState().RunFileName;
     const QString tool = equipmentState().CurrentToolRec.ToolID;
-    comreview->setEnabled(afterRunReviewOffered(runFile, tool));
-    const bool sonicFile = !runFile.trimmed().isEmpty() && toolKindOf(tool.trimmed()).sonic;
-    lbnoreview->setText(sonicFile
-                            ? sonicRunText(runFile, "reviewed", "which the review does not draw")
-                            : QString());
-    lbnoreview->setVisible(sonicFile);
+    const QString note = runFile.trimmed().isEmpty() ? QString() : reviewRefusal(runFile, tool);
+    comreview->setEnabled(!runFile.trimmed().isEmpty() && note.isEmpty());
+    lbnoreview->setText(note);
+    lbnoreview->setVisible(!note.isEmpty());
     layOut();
 }
 

@@ -34,7 +34,8 @@ class frmContinue : public platform::Form, public platform::DefaultInstance<frmC
     QPushButton* comrelog;
     QPushButton* comnewtool;
     QPushButton* comreview;
-    // Below the review choice when a sonic run greys it: why it cannot be reviewed.
+    // Below the review choice when it is greyed for a file the run kept (a sonic run's, or one
+    // with no scan): why it cannot be reviewed.
     QLabel* lbnoreview;
     // Under the heading when the run put no scan on file: that none was written.
     QLabel* lbnoscans;
@@ -48,6 +49,6 @@ class frmContinue : public platform::Form, public platform::DefaultInstance<frmC
 // window is gone afterwards. The main and the sonic runs call this at their normal end.
 void showAfterRunChoice();
 
-// Whether the review choice can be offered: only when the run wrote a file, and not after a run
-// of the sonic tool, whose waveform scans the review cannot read.
+// Whether the review choice can be offered: only when the run wrote a file that holds scans, and
+// not after a run of the sonic tool, whose waveform scans the review cannot read.
 bool afterRunReviewOffered(const QString& runFile, const QString& toolModel);

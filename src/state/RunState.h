@@ -81,9 +81,16 @@ struct RunState {
     qint32 LastPollTick = 0;
     // The depth (metres) at the speed measurement's reference point.
     float SpeedRefDepth = 0.0f;
-    // The speed the measurement last put on the speed odometer: what it showed from that reading
-    // on, though a box gone silent since has the odometer show 0.
-    double MeasuredSpeedShown = 0.0;
+    // A run measures the speed of its frames by the box's clock, the time step each frame
+    // carries, whatever the program's own reading of the line: set once the measurement has its
+    // reference frame (the run's start clears it); the box's time since that frame (0.0001 s);
+    // the tick at which the program read the frame before, to tell a gap the box's clock did not
+    // count; and the speed the run's frames carry to the run file, which the speed odometer shows
+    // with each frame (displayed units per minute).
+    bool FrameSpeedStarted = false;
+    qint64 FrameSpeedBoxTime = 0;
+    quint32 FrameSpeedReadAt = 0;
+    double FrameSpeed = 0.0;
     // The distance to go when the winch-run window opened, displayed unit.
     float WinchRunDistance = 0.0f;
     // The depth on the depth odometer when the depth-change window opened, with its sign.

@@ -24,7 +24,6 @@
 // The main screen as the writer and readers see it.
 class FakeRunFileScreen : public RunFileScreen {
   public:
-    double speed = 0.0;
     QString lastValidDepth;
     QString scansOnFile;
     QStringList statusTexts;
@@ -34,7 +33,6 @@ class FakeRunFileScreen : public RunFileScreen {
     int cleared = 0;
     int failProgressAt = 0;
 
-    double speedOdometerValue() const override { return speed; }
     void setLastValidDepth(const QString& c) override { lastValidDepth = c; }
     void setScansOnFile(const QString& c) override { scansOnFile = c; }
     void setStatusPanel(const QString& t) override { statusTexts << t; }

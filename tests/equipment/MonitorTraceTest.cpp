@@ -38,7 +38,6 @@ struct RunLayout {
 class ProgressScreen : public RunFileScreen {
   public:
     std::vector<int> progress;
-    double speedOdometerValue() const override { return 0; }
     void setLastValidDepth(const QString&) override {}
     void setScansOnFile(const QString&) override {}
     void setStatusPanel(const QString&) override {}

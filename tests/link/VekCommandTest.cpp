@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+#include <deque>
+
 #include "LinkTestSupport.h"
 #include "core/AppState.h"
 #include "core/EventLog.h"
@@ -151,6 +153,66 @@ TEST_F(VekCommandTest, StaleBytesAreFlushedAndCountedBeforeAStatusRequest) {
     EXPECT_EQ(Vek_Status(), 1);
     EXPECT_EQ(itemOf(loggedTexts(), 1), "Vek Status : Comms buffer flushed of 6 characters");
     EXPECT_EQ(box.commandTexts(), QStringList({"Y", "Q"}));
+}
+
+// A line that held back what a box streamed while the program did not read (a run that fell
+// behind): the driver keeps 4096 bytes, and as the program reads or discards them the rest passes
+// on at once, ahead of what the box sends next. The box has stopped; it answers "Q" with its idle
+// status, behind what the line still holds.
+class HeldBackLine : public platform::SerialBackend {
+  public:
+    explicit HeldBackLine(int heldBytes) : held_(heldBytes) {}
+    bool open(int) override { return true; }
+    void close() override {}
+    bool write(const QByteArray& bytes) override {
+        if (bytes == "Q\n") reply_ += QByteArray("Q") + char(0x91);
+        return true;
+    }
+    int bytesWaiting() override {
+        passOn();
+        return int(driver_.size());
+    }
+    int readByte() override {
+        passOn();
+        if (driver_.empty()) return -1;
+        const int b = driver_.front();
+        driver_.pop_front();
+        return b;
+    }
+    void flush() override { driver_.clear(); }
+    int cts() override { return 1; }
+    bool setFlowOff() override { return true; }
+
+  private:
+    void passOn() {
+        for (; held_ > 0 && driver_.size() < 4096; --held_) driver_.push_back(0x0E);
+        if (held_ > 0) return;
+        for (const char c : reply_) driver_.push_back(quint8(c));
+        reply_.clear();
+    }
+    int held_;
+    QByteArray reply_;
+    std::deque<int> driver_;
+};
+
+// The stop of a stream ("X") waits for the line to pass on what it held back before the status
+// request: the box's answer is then its own, and no problem is told of a box that did nothing
+// wrong.
+TEST_F(VekCommandTest, TheStopOfAStreamIsCheckedOnceTheLineHasPassedOnWhatItHeldBack) {
+    platform::setSerialBackendFactory(
+        [](int, const QString&) { return std::make_unique<HeldBackLine>(12000); });
+    ASSERT_EQ(ComOpen("COM", 1, 115200, 8, 1, 1, 8192, 8192), 1);
+    LinkState& link = linkState();
+    link.VekPort = 1;
+    link.VekModel = VekBoxModel::Vek4;
+    link.VekExpectedStatus = 0x91;
+    link.StreamUnderWay = true;
+    EXPECT_EQ(Vek_PowerOFF_Reset(), 1);
+    ComClose(1);
+    EXPECT_TRUE(msgbox.shown().empty()) << msgbox.transcript().toStdString();
+    const QStringList log = loggedTexts();
+    EXPECT_EQ(log.first(), "Command X sent to Vek4 OK.") << log.join("|").toStdString();
+    EXPECT_TRUE(log.contains("Vek powered down OK")) << log.join("|").toStdString();
 }
 
 TEST_F(VekCommandTest, CommsLampOnHigherPortsIsGreenWhateverCts) {

@@ -229,7 +229,7 @@ TEST_F(BatchExportTest, ACalibratedLogTickedIsRejectedInAFileWhereItWasRecordedU
 // A run logged in feet after one logged in metres is exported under its own units, speed in feet
 // a minute included: its file is the one it gets exported first or alone.
 TEST_F(BatchExportTest, EachFileIsExportedUnderItsOwnUnits) {
-    screen.speed = 12.5;
+    runState().FrameSpeed = 12.5;
     record("BH1_GAMMA_01.trv");
     settings().DepthUnits = DepthUnits::Feet;
     record("BH2_GAMMA_01.trv");

@@ -150,6 +150,30 @@ TEST_F(AcquireRunCatchUpTest, AProgramHeldUpCatchesUpAndWritesWhatAScanByScanRun
     }
 }
 
+// Every scan on file carries the speed of the box's frames, however the program reads them: the
+// winch goes down at 30 m/min logged by 2 cm, a frame every 40 ms, while the program, held up in
+// its draws for up to 0.9 s at a time, reads them in bursts. From the run's second reading on (the
+// first is the mean with no reading before it) each scan's speed is within 1 % of 30.
+TEST_F(AcquireRunCatchUpTest, ScansReadInBurstsCarryTheSpeedOfTheBoxsFrames) {
+    boxFor("K101", {}, veksim::BoxModel::Vek4, 30.0, 20.0);
+    depthSampling(2.0f);
+    const int heldMs[] = {900, 100, 600, 0, 300, 750, 40, 450};
+    size_t draws = 0;
+    liveLogHooks().drawacquiredepthlogs = [&] {
+        ++liveDraws;
+        clock().elapse(heldMs[draws++ % std::size(heldMs)]);
+    };
+    stopWhenKept(clock(), 300);
+    start();
+
+    EXPECT_EQ(decodedScan().OverflowType, 0);
+    // The port kept many frames at times (15 bytes each).
+    EXPECT_GT(acquireRunState().LongestBacklog, 15 * 10);
+    const std::vector<double> speeds = fileSpeeds(runState().RunFileName);
+    ASSERT_GE(speeds.size(), 300u);
+    expectSpeedsFromTheSecondReading(speeds, 30.0, 60);
+}
+
 // Scans come faster than the program can ever handle them (each costs it 5 ms, one comes every
 // 4 ms): the backlog grows until the run ends as an overflow, with its report; every scan taken
 // before is on file.

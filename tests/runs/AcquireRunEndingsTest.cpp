@@ -432,18 +432,13 @@ TEST_F(AcquireRunTest, StopPressedWhileAScanIsPartWayOnTheLineIsToldAsAStop) {
     }
 }
 
-// The speed each scan carries to the file is the winch's when its frame came, though a frame in
-// doubt is taken only once the next frame begins (at Stop, however long after the winch stood):
-// here every frame, its current word's low byte (7.7 mA on this one-channel Vek4) being the
-// length byte. Down at 6 m/min by 5 cm, the winch stands 10 s once 20 scans are on file and then
-// goes on; it stands again before Stop.
-TEST_F(AcquireRunTest, EachScanCarriesTheSpeedOfTheMomentItsFrameCame) {
-    // The writer stores the speed the main screen's odometer shows.
-    RecordingRunFileScreen files;
-    setRunFileScreen(&files);
-    struct Uninstall {
-        ~Uninstall() { setRunFileScreen(nullptr); }
-    } uninstall;
+// The speed each scan carries to the file is the winch's as the box's frames time it, though a
+// frame in doubt is taken only once the next frame begins (at Stop, however long after the winch
+// stood): here every frame, its current word's low byte (7.7 mA on this one-channel Vek4) being
+// the length byte. Down at 6 m/min by 5 cm, the winch stands 10 s once 20 scans are on file
+// (longer than the box's clock counts between two frames) and then goes on; it stands again
+// before Stop.
+TEST_F(AcquireRunTest, EachScanCarriesTheSpeedOfTheBoxsFramesThoughTakenLate) {
     veksim::Faults inDoubt;
     inDoubt.fromFrame = 1;
     inDoubt.currentMa = 7.7;

@@ -130,12 +130,10 @@ class RecordingSonicScreen : public SonicScreen {
     std::function<void()> afterDraw;
 };
 
-// The main screen's run-file labels, as the writer leaves them, and its speed odometer, whose
-// value the writer stores with each scan.
+// The main screen's run-file labels, as the writer leaves them.
 class RecordingRunFileScreen : public RunFileScreen {
   public:
     QString scansOnFile;
-    double speedOdometerValue() const override { return runDisplays().Odometer[1].Value; }
     void setLastValidDepth(const QString&) override {}
     void setScansOnFile(const QString& c) override { scansOnFile = c; }
     void setStatusPanel(const QString&) override {}
@@ -313,6 +311,31 @@ class AcquireRunWorld : public TarvikTest {
             out.push_back(r.i32(0) * 0.001);
         }
         return out;
+    }
+
+    // The speed (depth units a minute) each whole scan of a run file carries, a sonic run's too.
+    static std::vector<double> fileSpeeds(const QString& path) {
+        std::vector<double> out;
+        const auto layout = readableRunFile(path);
+        if (!layout) return out;
+        platform::BinaryFile f(path, platform::BinaryFile::ReadOnly);
+        for (qint64 n = 1; n <= layout->scans; ++n)
+            out.push_back(RecordReader(f.read(layout->scanOffset(n), 12)).i32(8) / 100.0);
+        return out;
+    }
+
+    // The speeds on file of a winch at `truth`, from the run's second reading on: the first is its
+    // mean with no reading before it (half the truth), and comes in the first `firstReadingBy`
+    // scans. Each later one is within 1 % of the truth.
+    static void expectSpeedsFromTheSecondReading(const std::vector<double>& speeds, double truth,
+                                                 size_t firstReadingBy) {
+        size_t from = 0;
+        while (from < speeds.size() && speeds[from] < 0.75 * truth) ++from;
+        ASSERT_LT(from, firstReadingBy);
+        for (size_t n = from; n < speeds.size(); ++n) {
+            SCOPED_TRACE(n + 1);
+            EXPECT_NEAR(speeds[n], truth, 0.01 * truth);
+        }
     }
 
     // The whole scans of a run file as its reader counts them (-1: no readable run file).

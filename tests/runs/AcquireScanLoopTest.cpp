@@ -250,7 +250,10 @@ TEST_F(AcquireScanLoopTest, KindOneReportCountsTheBytesWaitingAndKeepsWhatTheBuf
     layJunk(4000);
     acquireScanLoop();
     ASSERT_EQ(decodedScan().OverflowType, 1);
-    reportLoopEnd();
+    // The first step of the main run's end.
+    RunEnding mainRun;
+    mainRun.reportsFrames = true;
+    reportLoopEnd(mainRun);
     const QStringList log = loggedTexts();
     EXPECT_TRUE(log.contains("Buffer overflow type 1 acquiring Vek data"));
     EXPECT_TRUE(log.contains("Expected 50 chars.  Rec'd 4000 chars"));

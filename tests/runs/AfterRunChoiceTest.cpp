@@ -112,21 +112,26 @@ TEST_F(AfterRunChoiceTest, FiveSensorRunDrawsTheFirstThreeSensorsInPaletteColour
     }
 }
 
-TEST_F(AfterRunChoiceTest, ReviewIsOfferedOnlyForAWrittenFileOfANonSonicRun) {
-    // When a sonic run greys the choice, the window says why, as Plot in the file manager does.
+TEST_F(AfterRunChoiceTest, ReviewIsOfferedOnlyForAWrittenFileWithScansOfANonSonicRun) {
+    // When a file the run kept cannot be reviewed (a sonic run's, one with no scan, which would
+    // draw an empty grid), the window says why, as Plot in the file manager does.
+    const QString withScans = recordNamedRun("BH1_K120_01.trv", {"Gamma"}, {1, 2});
+    const QString noScan = recordNamedRun("BH1_K120_02.trv", {"Gamma"}, {});
     struct Case {
-        const char* file;
+        QString file;
         const char* tool;
         bool offered;
         const char* note;
-    } cases[] = {{"/p/BH1_K120_01.trv", "K120", true, ""},
+    } cases[] = {{withScans, "K120", true, ""},
                  {"", "K120", false, ""},
+                 {noScan, "K120", false,
+                  "The run file BH1_K120_02.trv cannot be reviewed: it holds no data scans."},
                  {"/p/BH1_K318_01.trv", "K318", false,
                   "The run file BH1_K318_01.trv cannot be reviewed: it holds the waveforms of a "
                   "sonic run, which the review does not draw."}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.tool);
-        EXPECT_EQ(afterRunReviewOffered(c.file, c.tool), c.offered) << c.file << c.tool;
+        SCOPED_TRACE(c.file.toStdString());
+        EXPECT_EQ(afterRunReviewOffered(c.file, c.tool), c.offered) << c.tool;
         runState().RunFileName = c.file;
         equipmentState().CurrentToolRec.ToolID = c.tool;
         frmContinue& w = frmContinue::instance();

@@ -263,9 +263,10 @@ TEST_F(BatchOfRecordedRunsTest, RunsOfOneToolExportAsEachAloneToTheBytesTheyAlwa
     ASSERT_GE(rows.size(), 5u);
     const QStringList done = batch("K101", files, rows);
     ASSERT_EQ(done.size(), files.size());
+    // (The speed column holds the speed the runs measured from their frames.)
     const char* const sha256[] = {
-        "e11a5ef15264595a1f04d38e25e5ea0ffced69d6d5e255770ca7820e18b89dc9",
-        "ff305a06d1a6e67dbf5dc844c181a80aba5837d57daabcc3a4468021c019a79d"};
+        "7f571ccacfdb50a8273adea17dbfbb8c23e72ec3d3a05323c5f393d7e93212c7",
+        "052657d78ca943fce4a49df133dc6eaef9e9146c5fe20eb1701e3e7bc711e4b2"};
     for (qsizetype f = 0; f < files.size(); ++f) {
         SCOPED_TRACE(files[f].toStdString());
         EXPECT_TRUE(done[f].contains("\\t  Done\\t ")) << done[f].toStdString();

@@ -203,7 +203,7 @@ TEST_F(RunFileWriterTest, AScanRecordHoldsDepthTimeSpeedChannelsAndTrailer) {
     int n = 0;
     for (const Case& c : cases) {
         linkState().CurrentDepth = c.depth;
-        screen.speed = c.speed;
+        runState().FrameSpeed = c.speed;
         scan.ScanTimeStep = 2500;
         scan.RunTime = 2500 * (n + 1);
         for (int s = 1; s <= 5; ++s) scan.ScanRaw(s) = 123.45f * s;

@@ -196,6 +196,65 @@ TEST_F(RunStatusDisplaysTest, SpeedIsMeasuredOverIntervalsAboveNineHundredMillis
     }
 }
 
+// A run's frames are timed by the box's clock, however the program reads them: frames read all at
+// one moment, or late after the program was held up, measure what the box's time steps say. Time
+// the box's clock does not count is the program's.
+TEST_F(RunStatusDisplaysTest, ARunsFramesAreTimedByTheBoxsClock) {
+    appState().ProgramState = ProgramState::Acquire;
+    quint32 readAt = GetTickCount();
+    struct Frame {
+        float depth;
+        qint32 step;         // 0.0001 s
+        qint64 readAfterMs;  // after the frame before
+        bool readWithNext;
+        double shown;
+        int stepsPerFrame = 1;
+        qint64 every = 0;
+    };
+    const auto play = [&readAt](const char* what, std::initializer_list<Frame> frames) {
+        SCOPED_TRACE(what);
+        for (const Frame& f : frames) {
+            linkState().CurrentDepth = f.depth;
+            readAt += quint32(f.readAfterMs);
+            FrameTime t;
+            t.timeStep = f.step;
+            t.stepsPerFrame = f.stepsPerFrame;
+            t.boxInterval = f.every;
+            t.readAt = readAt;
+            t.readWithNext = f.readWithNext;
+            showFrameDepthSpeed(t);
+            EXPECT_EQ(runState().FrameSpeed, f.shown) << f.depth;
+            EXPECT_EQ(runDisplays().Odometer[1].Value, f.shown) << f.depth;
+        }
+    };
+    // 0.3 m in 1.2 s of the box's time is 15 m/min; the first reading is its mean with none.
+    play("read in one burst", {{100.0f, 4000, 0, true, 0},
+                               {100.1f, 4000, 0, true, 0},
+                               {100.2f, 4000, 0, true, 0},
+                               {100.3f, 4000, 0, false, 7.5}});
+    play("read 1.9 s late with the frames behind it", {{100.4f, 4000, 1900, true, 7.5},
+                                                       {100.5f, 4000, 0, true, 7.5},
+                                                       {100.6f, 4000, 0, true, 15}});
+    // 1.2 m in the 9 s the program counted: 8 m/min.
+    play("a depth run's winch stood longer than the box's clock counts",
+         {{101.8f, BoxClockTopCount, 9000, false, 11.5}});
+    // 1 m in 5 s: 12 m/min.
+    play("frames the box never sent: read 5 s after the one before, 0.4 s by its clock",
+         {{102.8f, 4000, 5000, false, 10}});
+    // A slow line carries every fourth shot: 0.4 m in four shots of 1 s is 6 m/min, the second
+    // frame read 1.5 s late.
+    play("every fourth shot",
+         {{103.2f, 10000, 4000, false, 9, 4}, {103.6f, 10000, 5500, false, 6, 4}});
+    // A time run sampling every 10 s: the box's steps stand at the top count, its interval is the
+    // sampling's; 0.5 m a frame is 3 m/min.
+    play("a time run sampling every 10 s",
+         {{104.1f, BoxClockTopCount, 10000, false, 4.5, 1, 100000},
+          {104.6f, BoxClockTopCount, 10000, false, 3, 1, 100000}});
+    // Neither clock tells the time: the measurement starts again there, the speed shown staying.
+    play("a step at the top count read together with the next",
+         {{110.0f, BoxClockTopCount, 20000, true, 3}, {110.5f, 20000, 2000, false, 9}});
+}
+
 TEST_F(RunStatusDisplaysTest, OutsideARunOrWinchRunTheSpeedReadsZeroAndTheReferenceStays) {
     appState().ProgramState = ProgramState::Off;
     runState().SpeedRefTick = 1234;

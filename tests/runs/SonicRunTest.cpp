@@ -43,10 +43,11 @@ class SonicRunTest : public AcquireRunTest {
     static EquipmentState& eq() { return equipmentState(); }
 
     // A Vek4 at 115200 baud (a frame a second needs the fast line) playing the sonic tool.
-    veksim::VekBox& sonicBox(veksim::Faults faults = {}, double winchSpeed = 0.0) {
+    veksim::VekBox& sonicBox(veksim::Faults faults = {}, double winchSpeed = 0.0,
+                             int baud = 115200) {
         veksim::BoxConfig config;
         config.tool = testing_support::useShippedTool("K318");
-        config.baud = 115200;
+        config.baud = baud;
         config.faults = faults;
         config.winchSpeed = winchSpeed;
         config.startDepth = 100.0;
@@ -662,18 +663,13 @@ TEST_F(SonicRunTest, ABoxThatStopsSendingShowsSpeedZeroSoThatStopWorks) {
     EXPECT_EQ(screen.windows, QStringList{"frmContinue"});
 }
 
-// The speed each scan carries to the file is the winch's when its frame came, though a frame is
-// taken only once the next one's marks came: the frame before a pause of the stream once frames
-// come again, the last at Stop. Down at 6 m/min all the while, the box goes quiet for 10 s once 6
-// scans are on file and then sends on; once 14 are, it goes quiet for good as the winch stands,
-// and Stop is pressed 5 s later.
-TEST_F(SonicRunTest, EachScanCarriesTheSpeedOfTheMomentItsFrameCame) {
-    // The writer stores the speed the main screen's odometer shows.
-    RecordingRunFileScreen files;
-    setRunFileScreen(&files);
-    struct Uninstall {
-        ~Uninstall() { setRunFileScreen(nullptr); }
-    } uninstall;
+// The speed each scan carries to the file is the winch's as the box's frames time it, though a
+// frame is taken only once the next one's marks came: the frame before a pause of the stream once
+// frames come again, the last at Stop. Down at 6 m/min all the while, the box goes quiet for 10 s
+// once 6 scans are on file and then sends on, its clock counting only the shot before the next
+// frame it sends; once 14 are on file, it goes quiet for good as the winch stands, and Stop is
+// pressed 5 s later.
+TEST_F(SonicRunTest, EachScanCarriesTheSpeedOfTheBoxsFramesThoughTakenLate) {
     veksim::VekBox& box = sonicBox({}, 6.0);
     depthSampling(5.0f);
     struct Quiet {
@@ -727,6 +723,35 @@ TEST_F(SonicRunTest, EachScanCarriesTheSpeedOfTheMomentItsFrameCame) {
         EXPECT_NEAR(RecordReader(all.mid(layout->scanOffset(n), 12)).i32(8) / 100.0, 6.0, 0.2);
     }
     EXPECT_EQ(places, (QStringList{"before the pause", "after the pause", "the last"}));
+}
+
+// Every scan on file carries the speed of the box's frames, however the program reads them: down
+// at 6 m/min, a shot a second, the program is held up in its draws for up to 1.8 s at a time and
+// reads the frames in bursts. At 9600 baud a frame takes 3.15 s on the line, and the box sends
+// every fourth shot. From the run's second reading on (the first is the mean with no reading
+// before it) each scan's speed is within 1 % of 6.
+TEST_F(SonicRunTest, ScansReadInBurstsCarryTheSpeedOfTheBoxsFrames) {
+    for (const int baud : {115200, 9600}) {
+        SCOPED_TRACE(baud);
+        prepareSonic();
+        sonicBox({}, 6.0, baud);
+        depthSampling(5.0f);
+        const int heldMs[] = {1800, 0, 700, 1300, 0, 200};
+        size_t draws = 0;
+        sonicScreen.afterDraw = [&] { clock().elapse(heldMs[draws++ % std::size(heldMs)]); };
+        const qint32 scans = baud == 9600 ? 12 : 30;
+        clock().addListener([scans](qint64) {
+            if (acquireRunState().RunScans >= scans) runState().LoggingActive = false;
+        });
+        forced = false;
+        forceEndAfter(200000);
+        startSonic();
+
+        EXPECT_FALSE(forced);
+        const std::vector<double> speeds = fileSpeeds(sonicFile(1));
+        ASSERT_GE(speeds.size(), size_t(scans));
+        expectSpeedsFromTheSecondReading(speeds, 6.0, 3);
+    }
 }
 
 // The depth odometer shows the box's newest depth, though a frame is taken only once the next
