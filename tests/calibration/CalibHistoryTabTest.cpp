@@ -175,7 +175,7 @@ TEST_F(CalibHistoryTabTest, ADamagedCalibrationIsLeftOutOfAToolPrintoutWithoutEn
     // out without another word.
     msgbox.expect(vbOK,
                   "Calibration 1 (tool K210 SN-D-77, sensor SS DENSITY) in Corvan-Calibrations.dat "
-                  "cannot be used: its CalPoints is 25 (0 to 20 are read).");
+                  "cannot be used: it has 25 calibration points (0 to 20 are read).");
     load();
     ASSERT_EQ(msgbox.pending(), 0);
     tab.optprint[2].setValue(true);

@@ -336,7 +336,7 @@ TEST_F(CalibrationHistory, ADamagedCalibrationOfTheHistoryIsToldOnceAndNotListed
     writeCalibrations({old, other, calibration("K120", "T-1", "SP", "mV", 2.0, -1, "Field")});
     msgbox.expect(vbOK,
                   "Calibration 1 (tool K120 SN-T-1, sensor SP) in Corvan-Calibrations.dat cannot "
-                  "be used: its CalPoints is 999 (0 to 20 are read).");
+                  "be used: it has 999 calibration points (0 to 20 are read).");
     QString caption;
     loadcalibrationhistorydata(caption, "K120", "T-1", "SP", list.rows(), tick());
     EXPECT_EQ(msgbox.pending(), 0);
