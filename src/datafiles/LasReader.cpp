@@ -477,7 +477,7 @@ void GetLASLine(qint32 pos, QString& line, qint32& next) {
     next = end + 1;
 }
 
-void getLAScurvedata() {
+qint32 getLAScurvedata(platform::BinaryFile& file, qint64 offset, qint32 line) {
     const platform::RoutineScope routineScope("Logdisplay1-getLAScurvedata");
     LasReaderState& las = lasReader();
     las.LASCurveCount = 0;
@@ -486,32 +486,59 @@ void getLAScurvedata() {
     // A curve without any value shows the range 0 to 0, never that of the file read before.
     las.LASCurveMin.v.fill(0.0f);
     las.LASCurveMax.v.fill(0.0f);
-    QString line;
-    qint32 pos = 1;
-    GetLASLine(pos, line, pos);  // the ~C line
-    las.LASFirstCurveLeftOutAt = 0;
+    qint32 leftOutLine = 0;
     // The section runs to the next line that starts with a "~" (blanks before it aside), as every
     // section starts: a "~" inside a line, in a curve's description ("~approx. 5%") or a remark,
-    // ends nothing.
-    while (pos <= las.LASText.size()) {
-        const qint32 linePos = pos;
-        GetLASLine(pos, line, pos);
-        const QString opening = line.trimmed();
-        if (opening.startsWith(QLatin1Char('~'))) break;
-        if (opening.startsWith(QLatin1Char('#'))) continue;
-        const qsizetype dot = line.indexOf(QLatin1Char('.'));
-        if (dot < 0) continue;
-        if (++las.LASFileCurves == LasReaderState::MaxLoadedCurves + 1)
-            las.LASFirstCurveLeftOutAt = linePos;
-        if (las.LASCurveCount >= LasReaderState::MaxCurves) continue;
-        const int c = ++las.LASCurveCount;
-        las.LASCurveName(c) = line.left(dot).trimmed();
-        const qsizetype blank = line.indexOf(QLatin1Char(' '), dot + 1);
-        las.LASCurveUnits(c) = blank < 0 ? line.mid(dot + 1) : line.mid(dot + 1, blank - dot - 1);
-        const qsizetype colon = line.indexOf(QLatin1Char(':'), dot + 1);
-        const QString description = colon < 0 ? QString() : line.mid(colon + 1).trimmed();
-        const qsizetype space = description.indexOf(QLatin1Char(' '));
-        las.LASCurveTitle(c) = space < 0 ? description : description.mid(space + 1).trimmed();
+    // ends nothing. An array tool's hundreds of curves run past a window: the section is read
+    // window by window, each from the line the one before cut (a line longer than a window is
+    // taken as far as the window holds it, and its rest passed over).
+    bool sectionLine = true;  // the ~C line, first
+    bool restOfLine = false;  // the window starts inside a line already taken
+    qint32 lineAt = line;     // the line number of the line at `pos`
+    readWindow(file, offset);
+    for (;;) {
+        const qint32 size = qint32(las.LASText.size());
+        const bool full = size >= LasReaderState::WindowLength;
+        qint32 pos = 1;
+        if (restOfLine) {
+            const qint32 lf = findFrom(1, "\n");
+            if (lf == 0 && !full) return leftOutLine;
+            pos = lf == 0 ? size + 1 : lf + 1;
+            restOfLine = lf == 0;
+        }
+        while (pos <= size) {
+            const bool cut = full && findFrom(pos, "\n") == 0;
+            // A line the window cuts is read whole from the next window.
+            if (cut && pos > 1) break;
+            restOfLine = cut;
+            QString text;
+            const qint32 thisLine = lineAt++;
+            GetLASLine(pos, text, pos);
+            pos = std::min(pos, size + 1);
+            if (sectionLine) {
+                sectionLine = false;
+                continue;
+            }
+            const QString opening = text.trimmed();
+            if (opening.startsWith(QLatin1Char('~'))) return leftOutLine;
+            if (opening.startsWith(QLatin1Char('#'))) continue;
+            const qsizetype dot = text.indexOf(QLatin1Char('.'));
+            if (dot < 0) continue;
+            if (++las.LASFileCurves == LasReaderState::MaxLoadedCurves + 1) leftOutLine = thisLine;
+            if (las.LASCurveCount >= LasReaderState::MaxCurves) continue;
+            const int c = ++las.LASCurveCount;
+            las.LASCurveName(c) = text.left(dot).trimmed();
+            const qsizetype blank = text.indexOf(QLatin1Char(' '), dot + 1);
+            las.LASCurveUnits(c) =
+                blank < 0 ? text.mid(dot + 1) : text.mid(dot + 1, blank - dot - 1);
+            const qsizetype colon = text.indexOf(QLatin1Char(':'), dot + 1);
+            const QString description = colon < 0 ? QString() : text.mid(colon + 1).trimmed();
+            const qsizetype space = description.indexOf(QLatin1Char(' '));
+            las.LASCurveTitle(c) = space < 0 ? description : description.mid(space + 1).trimmed();
+        }
+        if (!full) return leftOutLine;
+        offset += pos - 1;
+        readWindow(file, offset);
     }
 }
 
@@ -773,11 +800,7 @@ bool LASfileopen(const QString& path, int mode, qint32& count) {
         file, "~C", {lastKey, qint32(las.LASText.left(lastKey).count('\n')), false});
     if (curves.offset < 0)
         return problem("The file has no curve section (~C) after its well section (~W).");
-    readWindow(file, curves.offset);
-    getLAScurvedata();
-    const qint32 firstCurveLeftOutLine =
-        las.LASFirstCurveLeftOutAt > 0 ? curves.line + lineNumberAt(las.LASFirstCurveLeftOutAt) - 1
-                                       : 0;
+    const qint32 firstCurveLeftOutLine = getLAScurvedata(file, curves.offset, curves.line);
     DoEvents();
 
     // The data lines are walked once to see that they can be read (and how many cannot) before

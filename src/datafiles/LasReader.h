@@ -3,8 +3,8 @@
 // version and the well information out of the header by key, lists the curves of the ~C section
 // and, on request, loads the ~A data lines into the loaded-log store. Headers are read through a
 // window of the file's first characters, the curve and data sections are looked for window by
-// window however far into the file they start, and data is read one line at a time; the file is
-// never read whole.
+// window however far into the file they start, the curve section is read window by window however
+// long it is, and data is read one line at a time; the file is never read whole.
 
 #include <QByteArray>
 #include <QString>
@@ -13,6 +13,10 @@
 
 #include "core/Settings.h"
 #include "platform/OneBased.h"
+
+namespace platform {
+class BinaryFile;
+}
 
 // What of a LAS file the store does not show as written: curves past those it holds, data lines
 // left out, and values read as gaps. Each kind is counted with the file's line number of its
@@ -81,9 +85,6 @@ struct LasReaderState {
     qint16 LASCurveCount = 0;
     // Curves the ~C section holds, also those past the 50 listed: the values a data line holds.
     qint32 LASFileCurves = 0;
-    // The window position of the line of the first curve past those loaded (the 21st); 0 when
-    // the file has no more than 20.
-    qint32 LASFirstCurveLeftOutAt = 0;
     PerCurve<QString> LASCurveName, LASCurveUnits, LASCurveTitle;
     PerCurve<float> LASCurveMin{}, LASCurveMax{};
     // Whether curve i met a value other than the null value (its range began).
@@ -133,9 +134,11 @@ void GetLASHeaderValue(qint32& pos, const QString& key, QString& value, QString&
 // it.
 void GetLASLine(qint32 pos, QString& line, qint32& next);
 
-// Lists the curves of the window, which begins with the ~C line, up to the next line that starts
-// with "~"; lines starting with "#" are remarks.
-void getLAScurvedata();
+// Lists the curves of the curve section whose ~C line starts at byte `offset` of the file, as its
+// line `line`, up to the next line that starts with "~" (or the file's end), however many windows
+// it takes; lines starting with "#" are remarks. Gives the line of the first curve past those
+// loaded (the 21st), 0 when the file has no more than 20.
+qint32 getLAScurvedata(platform::BinaryFile& file, qint64 offset, qint32 line);
 
 // What a data line is.
 enum class LasDataLine {

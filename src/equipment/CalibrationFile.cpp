@@ -156,12 +156,12 @@ std::vector<CalibrationRecord> readCalibrationRecords(platform::BinaryFile& file
 std::optional<QString> calibrationRecordProblem(const CalibrationRecord& r) {
     constexpr int most = 20;
     if (r.CalPoints < 0 || r.CalPoints > most)
-        return "its CalPoints is " + CStr(int(r.CalPoints)) + " (0 to 20 are read)";
+        return "it has " + CStr(int(r.CalPoints)) + " calibration points (0 to 20 are read)";
     // The calibration graph draws a stored curve from as many coefficients as it holds; the bench
     // fits orders 1 to 7.
     constexpr int mostOrder = decltype(EquipmentState::PrevCalCoefficients)::size() - 1;
     if (r.FitOrder < 0 || r.FitOrder > mostOrder)
-        return "its FitOrder is " + CStr(int(r.FitOrder)) + " (0 to " + CStr(mostOrder) +
+        return "its curve is of order " + CStr(int(r.FitOrder)) + " (0 to " + CStr(mostOrder) +
                " are read)";
     for (int p = 1; p <= r.CalPoints; ++p) {
         const double counts = r.PointCounts(p);

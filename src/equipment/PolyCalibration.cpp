@@ -199,10 +199,11 @@ void loadcalibrationhistorydata(QString& caption, const QString& tool, const QSt
     calibhistory.clear();
     for (int k = 1; k <= n; ++k) {
         const CalibrationRecord r = readCalibrationRecord(file, k);
-        if (calibrationRecordProblem(r)) continue;
         if (r.ToolID.trimmed() != tool.trimmed() || r.SerialNumber.trimmed() != serial.trimmed() ||
             r.SensorName.trimmed().compare(sensor.trimmed(), Qt::CaseInsensitive) != 0)
             continue;
+        // A damaged calibration of the sensor is told once, not left out of its history unsaid.
+        if (!calibrationRecordUsable(r, k)) continue;
         const bool latest = r.LatestFlag == -1;
         const QString text = QString(latest ? "\\B\\1" : "\\B") + r.CalSource.trimmed() + " \\t" +
                              r.CalDate.trimmed() + ", " + r.CalUser.trimmed() + ", " +

@@ -58,7 +58,7 @@ bool savecalibrationhistorydata(const QStringList& sensors, const QString& units
                                 CalibrationWorkbench& bench);
 // Fills the rows of the workbench's history list with the stored calibrations of one tool serial
 // and sensor (any case); the rows in force carry the tick picture. `caption` tells about the
-// file, which is created when missing.
+// file, which is created when missing. A damaged record of them is told once and not listed.
 void loadcalibrationhistorydata(QString& caption, const QString& tool, const QString& serial,
                                 const QString& sensor, platform::ListRows& calibhistory,
                                 const QImage& tick);

@@ -780,9 +780,11 @@ std::vector<platform::ListRow> histCalibrationRows(const QString& sensor, const 
     std::vector<platform::ListRow> rows;
     for (int k = 1; k <= int(records.size()); ++k) {
         const CalibrationRecord& r = records[size_t(k - 1)];
+        // A damaged calibration of the sensor is told once, not left out of its history unsaid.
         if (r.ToolID.trimmed() == tool && r.SerialNumber.trimmed() == serial &&
-            r.Units.trimmed() == units && !calibrationRecordProblem(r) &&
-            r.SensorName.trimmed().compare(sensor, Qt::CaseInsensitive) == 0) {
+            r.Units.trimmed() == units &&
+            r.SensorName.trimmed().compare(sensor, Qt::CaseInsensitive) == 0 &&
+            calibrationRecordUsable(r, k)) {
             rows.push_back({r.CalDate.trimmed() + ", " + r.CalUser.trimmed(), " ", k});
         }
     }

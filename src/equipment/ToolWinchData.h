@@ -105,7 +105,8 @@ void loadhistusertoollist(platform::ComboBox& combo);
 // For the tool chosen in `combo`: CalHistToolID, CalHistSerial, and one row per sensor in `list`.
 void loadhistusersensorlist(QComboBox& combo, platform::SBList& list);
 void loadhistusersensorlist(platform::ComboBox& combo, platform::ListRows& list);
-// One row per stored calibration of that tool serial, sensor (any case) and units.
+// One row per stored calibration of that tool serial, sensor (any case) and units; a damaged one
+// is told once and not listed.
 void showhistsensorcalibrations(const QString& sensor, const QString& units, const QString& tool,
                                 const QString& serial, platform::SBList& list);
 void showhistsensorcalibrations(const QString& sensor, const QString& units, const QString& tool,

@@ -2,6 +2,8 @@
 
 #include <QScrollBar>
 
+#include <cmath>
+
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
 #include "platform/GdiObjects.h"
@@ -39,8 +41,11 @@ void printfiledetail(const DetailsPanel& panel, const QString& text, const QStri
     det.setFontSize(size);
     det.setForeColor(platform::QBColor(paletteIndexOf(colour)));
 
-    const int y = CInt(det.CurrentY());
-    const int lineHeight = CInt(det.TextHeight(text));
+    // The content grows as far as a widget can, past the 32,767 pixels of an Integer: lines of 8
+    // points reach there after some 2,700 lines, and after some 1,400 on a screen of 192 dots an
+    // inch (the equipment window's calibration details of a large tool of two modes).
+    const double y = det.CurrentY();
+    const int lineHeight = int(std::lround(det.TextHeight(text)));
     if (y > det.height() - lineHeight) det.resize(det.width(), det.height() + lineHeight);
     det.Print(text);
 

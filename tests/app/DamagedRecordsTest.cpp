@@ -68,9 +68,9 @@ std::vector<RecordCase> recordCases() {
          "20"},
         {"winch cable length and type", Kind::Winch, kWinch1 + 68, 21, ""},
         {"calibration points", Kind::Calibration, kCalibration1 + 160, 21,
-         "its CalPoints is %1 (0 to 20 are read)"},
+         "it has %1 calibration points (0 to 20 are read)"},
         {"calibration order", Kind::Calibration, kCalibration1 + 388, 10,
-         "its FitOrder is %1 (0 to 9 are read)"},
+         "its curve is of order %1 (0 to 9 are read)"},
     };
     std::vector<RecordCase> cases;
     for (const Field& f : fields) {

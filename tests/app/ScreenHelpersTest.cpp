@@ -173,6 +173,36 @@ TEST_F(ScreenHelpersTest, DetailsPanelGrowsAndScrolls) {
               platform::errInvalidCall);
 }
 
+// The equipment window's calibration details of a tool of two modes, twenty calibrated sensors
+// each, take some 1,600 lines: on a screen of 192 dots an inch they pass the 32,767 pixels an
+// Integer holds. Lines of a large font reach there in a few dozen.
+TEST_F(ScreenHelpersTest, DetailsPanelGrowsPastTheHeightAnIntegerHolds) {
+    PanelWindow w;
+    resetfiledetails(w.panel());
+    int lines = 0;
+    EXPECT_EQ(faultNumberOf([&] {
+                  while (w.filedet->height() <= 40000 && lines < 500) {
+                      printfiledetail(w.panel(), "Line " + QString::number(++lines), "", 200,
+                                      "BLK");
+                  }
+              }),
+              0);
+    ASSERT_GT(w.filedet->height(), 40000);
+    EXPECT_EQ(w.filedetscroll->maximum(), w.filedet->height() - 100);
+    // The last line stands at the bottom of the content, drawn like the first.
+    const QImage picture = w.filedet->Image();
+    ASSERT_EQ(picture.height(), w.filedet->height());
+    const auto inked = [&](int top, int bottom) {
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (picture.pixel(x, y) != picture.pixel(0, 0)) return true;
+        return false;
+    };
+    const int lineHeight = w.filedet->height() / lines;
+    EXPECT_TRUE(inked(0, lineHeight));
+    EXPECT_TRUE(inked(w.filedet->height() - lineHeight, w.filedet->height()));
+}
+
 TEST_F(ScreenHelpersTest, PointerConfinementRectangleOfAControl) {
     controls(screen).pictlog->resize(300, 200);
     clipcursortocontrol(*controls(screen).pictlog);

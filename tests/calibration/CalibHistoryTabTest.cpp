@@ -171,7 +171,13 @@ TEST_F(CalibHistoryTabTest, ADamagedCalibrationIsLeftOutOfAToolPrintoutWithoutEn
     records.insert(records.begin(), damaged);
     ASSERT_TRUE(QFile::remove(calibrationFilePath()));
     writeCalibrations(records);
+    // The first sensor's history, listed as the tool is chosen, tells it; the printout leaves it
+    // out without another word.
+    msgbox.expect(vbOK,
+                  "Calibration 1 (tool K210 SN-D-77, sensor SS DENSITY) in Corvan-Calibrations.dat "
+                  "cannot be used: it has 25 calibration points (0 to 20 are read).");
     load();
+    ASSERT_EQ(msgbox.pending(), 0);
     tab.optprint[2].setValue(true);
     tab.comprintselcalib_Click();
     EXPECT_EQ(pdfCount(), 4);
@@ -179,7 +185,7 @@ TEST_F(CalibHistoryTabTest, ADamagedCalibrationIsLeftOutOfAToolPrintoutWithoutEn
         EXPECT_TRUE(QFileInfo::exists(root() + "/Printouts/Tarvik - Calibration " +
                                       QString::number(k) + ".pdf"))
             << k;
-    EXPECT_EQ(msgbox.shown().size(), 0u);
+    EXPECT_EQ(msgbox.shown().size(), 1u);
 }
 
 TEST_F(CalibHistoryTabTest, ThePrintoutAfterASaveRunsItsIconAndPrintsTheLastRecordOnce) {

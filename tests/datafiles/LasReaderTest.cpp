@@ -448,6 +448,45 @@ TEST_F(LasReaderTest, GapsAndLinesLeftOutAreToldEachWithItsFirstLine) {
     EXPECT_EQ(st.logData(1, 4, 5), -999.0f);
 }
 
+// An array tool writes hundreds of curves, whose section runs past the reader's window: every
+// curve is counted, however many windows the section takes (a remark longer than a window among
+// them), so that each data line is read as the values of all of them.
+TEST_F(LasReaderTest, ACurveSectionLongerThanAWindowIsReadWhole) {
+    QStringList curves{"DEPT.M                                   :  1  Depth"};
+    for (int c = 2; c <= 400; ++c) {
+        curves << QString("AMP%1.mV                               :  %1  Array amplitude %1")
+                      .arg(c, 3, 10, QChar('0'));
+        if (c == 10) curves << "#" + QString(LasReaderState::WindowLength + 5000, '-');
+    }
+    QStringList data;
+    for (int l = 0; l < 3; ++l) {
+        QString line = QString::number(10 + l * 0.1, 'f', 2);
+        for (int c = 2; c <= 400; ++c) line += " " + QString::number(c + l);
+        data << line;
+    }
+    data << data.last() + " 9";  // one value more than the file has curves
+    const QByteArray bytes = lasText(data, "M", curves);
+    ASSERT_GT(bytes.indexOf("AMP021.") - bytes.indexOf("~C"), LasReaderState::WindowLength);
+    ASSERT_GT(bytes.indexOf("~P") - bytes.indexOf("~C"), 2 * LasReaderState::WindowLength);
+    const auto lineOf = [&](const QByteArray& text) {
+        return int(bytes.left(bytes.indexOf(text)).count('\n')) + 1;
+    };
+    qint32 count = 0;
+    ASSERT_TRUE(LASfileopen(write(bytes), 1, count));
+    const LasReaderState& las = lasReader();
+    EXPECT_EQ(las.LASFileCurves, 400);
+    EXPECT_EQ(las.LASCurveCount, LasReaderState::MaxCurves);
+    EXPECT_EQ(las.LASCurveName(11), "AMP011");
+    EXPECT_EQ(las.LASCurveName(50), "AMP050");
+    EXPECT_EQ(las.LASCurveUnits(50), "mV");
+    EXPECT_EQ(las.LASNotes.curvesLeftOut, 380);
+    EXPECT_EQ(las.LASNotes.firstCurveLeftOutLine, lineOf("AMP021."));
+    EXPECT_EQ(las.LASNotes.skippedLines, 1);
+    EXPECT_EQ(las.LASNotes.firstSkippedLine, lineOf(data.last().toLatin1()));
+    ASSERT_EQ(count, 3);
+    EXPECT_EQ(loadedLogStore().logData(1, 20, 3), 22.0f);
+}
+
 // On a line of one word a curve, a word is read only when it is wholly a number, in any form the
 // reader takes: any other (the nulls and marks other loggers write, a time or a date, two values
 // run together) is a gap, counted with its line, and leaves the curve's range alone.

@@ -326,6 +326,30 @@ TEST_F(CalibrationHistory, HistoryRowsMarkTheCalibrationInForce) {
     EXPECT_FALSE(list.item(1)->icon().isNull());
 }
 
+// A damaged calibration no longer in force is read by no other act: the history lists that
+// would show it tell it, once, and leave it out; another tool's damaged record is not theirs.
+TEST_F(CalibrationHistory, ADamagedCalibrationOfTheHistoryIsToldOnceAndNotListed) {
+    CalibrationRecord old = calibration("K120", "T-1", "SP", "mV", 1.0, 0, "Factory");
+    old.CalPoints = 999;
+    CalibrationRecord other = calibration("K999", "T-1", "SP", "mV", 1.0, 0, "Factory");
+    other.FitOrder = -5;
+    writeCalibrations({old, other, calibration("K120", "T-1", "SP", "mV", 2.0, -1, "Field")});
+    msgbox.expect(vbOK,
+                  "Calibration 1 (tool K120 SN-T-1, sensor SP) in Corvan-Calibrations.dat cannot "
+                  "be used: it has 999 calibration points (0 to 20 are read).");
+    QString caption;
+    loadcalibrationhistorydata(caption, "K120", "T-1", "SP", list.rows(), tick());
+    EXPECT_EQ(msgbox.pending(), 0);
+    ASSERT_EQ(list.ListCount(), 1);
+    EXPECT_EQ(list.ItemData(0), 3);
+    showhistsensorcalibrations("SP", "mV", "K120", "T-1", list);
+    ASSERT_EQ(list.ListCount(), 1);
+    EXPECT_EQ(list.ItemData(0), 3);
+    loadcalibrationhistorydata(caption, "K120", "T-1", "SP", list.rows(), tick());
+    EXPECT_EQ(msgbox.shown().size(), 1u) << msgbox.transcript().toStdString();
+    EXPECT_EQ(testing_support::loggedTexts().filter("Calibration 1 ").size(), 1);
+}
+
 TEST_F(CalibrationHistory, GraphCurvesOfTheChosenSaveAndOfTheLatestFactoryCalibration) {
     bench.CalibSensorCount = 2;
     bench.optfieldtype = false;

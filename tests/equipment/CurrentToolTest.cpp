@@ -120,9 +120,11 @@ TEST_F(CurrentTool, ADamagedCalibrationRecordIsLeftOutByEveryReaderAndToldOnce) 
         std::function<void(CalibrationRecord&)> damage;
         const char* problem;
     } cases[] = {
-        {"CalPoints 21", [](CalibrationRecord& r) { r.CalPoints = 21; }, "its CalPoints is 21"},
-        {"CalPoints -1", [](CalibrationRecord& r) { r.CalPoints = -1; }, "its CalPoints is -1"},
-        {"FitOrder 20", [](CalibrationRecord& r) { r.FitOrder = 20; }, "its FitOrder is 20"},
+        {"CalPoints 21", [](CalibrationRecord& r) { r.CalPoints = 21; },
+         "it has 21 calibration points"},
+        {"CalPoints -1", [](CalibrationRecord& r) { r.CalPoints = -1; },
+         "it has -1 calibration points"},
+        {"FitOrder 20", [](CalibrationRecord& r) { r.FitOrder = 20; }, "its curve is of order 20"},
         {"counts 1e10", [](CalibrationRecord& r) { r.PointCounts(2) = 1e10f; },
          "its point 2 has no count rate"},
         {"counts NaN", [](CalibrationRecord& r) { r.PointCounts(1) = std::nanf(""); },
