@@ -13,16 +13,39 @@
 
 namespace {
 
-// Copies every file under `from` into `to`, replacing older copies.
-void copyTree(const QString& from, const QString& to) {
+// Copies every file under `from` into `to`, replacing older copies. A copy marked read-only is
+// left as it is (the program never clears that mark) and the others are copied: gives the names,
+// within `to`, of those left.
+QStringList copyTree(const QString& from, const QString& to) {
     QDir source(from);
+    QStringList left;
     QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString file = it.next();
-        const QString target = platform::joinPath(to, source.relativeFilePath(file));
+        const QString name = source.relativeFilePath(file);
+        const QString target = platform::joinPath(to, name);
+        if (QFileInfo::exists(target) && platform::isReadOnly(target)) {
+            left << name;
+            continue;
+        }
         QDir().mkpath(QFileInfo(target).path());
         platform::copyFile(file, target, true);
     }
+    return left;
+}
+
+// Says which copies of a backup folder were left as they were, by name (the first few).
+void tellLeftCopies(const char* drive, const QString& folder, const QStringList& left) {
+    if (left.isEmpty()) return;
+    constexpr int kNamed = 5;
+    QString names = left.mid(0, kNamed).join(", ");
+    if (left.size() > kNamed) names += ", ...";
+    MsgBox(QString("Backup drive ") + drive + ": " + QString::number(left.size()) +
+               (left.size() == 1 ? " copy" : " copies") + " in " +
+               QDir::toNativeSeparators(folder) + (left.size() == 1 ? " is" : " are") +
+               " read-only and left as " + (left.size() == 1 ? "it was" : "they were") + " (" +
+               names + ").",
+           vbOKOnly | vbExclamation);
 }
 
 }  // namespace
@@ -53,6 +76,6 @@ void dailybackup() {
             MsgBox(t.creating, vbOKOnly);
             QDir().mkpath(folder);
         }
-        copyTree(platform::programFolder(), folder);
+        tellLeftCopies(t.drive, folder, copyTree(platform::programFolder(), folder));
     }
 }

@@ -1,6 +1,7 @@
 #include "core/HoleNotes.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QTime>
@@ -9,6 +10,7 @@
 #include "platform/BinaryFile.h"
 #include "platform/ErrorTrap.h"
 #include "platform/MsgBox.h"
+#include "platform/SystemInfo.h"
 
 std::optional<QString> notesFilePath(const QString& hole) {
     return holeFilePath(hole, "_notes.trv");
@@ -38,6 +40,13 @@ bool savenotestext(QString& boxText, const QString& holeListText) {
     }
     const std::optional<QString> path = notesFilePath(holeListText);
     if (!path) return false;
+    // A notes file marked read-only keeps its notes, as the hole's other files do.
+    if (QFileInfo::exists(*path) && platform::isReadOnly(*path)) {
+        MsgBox("The notes are not saved: the notes file " + QDir::toNativeSeparators(*path) +
+                   " is read-only.",
+               vbOKOnly + vbExclamation, "Notes");
+        return false;
+    }
     if (!boxText.endsWith(QLatin1Char('\n'))) boxText += "\r\n";
     platform::replaceFileAtomically(*path, platform::toFileText(boxText));
     return true;

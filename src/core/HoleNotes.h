@@ -23,7 +23,8 @@ QString notesTextProblem(const QString& text);
 // that does not end in a line feed gets CR LF added (the notepad shows it too). The file is
 // replaced whole through a temporary file, so an interruption never leaves half the notes.
 // Returns false, after a message and with nothing written, for a refused hole id or project name
-// and for a text the file cannot hold (notesTextProblem): nothing is saved as "?".
+// and for a text the file cannot hold (notesTextProblem): nothing is saved as "?"; and for a notes
+// file marked read-only, which keeps its notes and its mark.
 bool savenotestext(QString& boxText, const QString& holeListText);
 
 // Whether a text reads as a date or a time: the notepad's day headings ("Mon, 16-Mar-2026" from

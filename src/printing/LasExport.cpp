@@ -21,6 +21,7 @@
 #include "platform/Format.h"
 #include "platform/Numbers.h"
 #include "platform/SharedState.h"
+#include "platform/SystemInfo.h"
 #include "state/PrintState.h"
 
 LasExportSettings& lasExportSettings() {
@@ -398,6 +399,10 @@ LasExportOutcome writeLasExport(const LasExportSettings& settings, const QString
                       QStringLiteral(" - ") + reason;
         return out;
     };
+    // A LAS file marked read-only keeps its bytes and its mark, whoever runs the program (the
+    // superuser's replacement would come back writable).
+    if (QFileInfo::exists(out.path) && platform::isReadOnly(out.path))
+        return failed(QStringLiteral("the file is read-only"));
     // Written in blocks, each checked whole: a disk that fills up must not pass for a file written.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return failed(file.errorString());
     QByteArray text;

@@ -20,7 +20,9 @@
 #include "platform/DetailsPanel.h"
 #include "platform/GdiObjects.h"
 #include "platform/MsgBox.h"
+#include "platform/Paths.h"
 #include "platform/PictureBox.h"
+#include "platform/SystemInfo.h"
 #include "support/IntroScreenTestView.h"
 
 namespace {
@@ -236,6 +238,38 @@ TEST_F(ScreenHelpersTest, DailyBackupToTheDataRootsBackupDrives) {
     msgbox.expect(vbOK, "Second daily backup directory being created");
     dailybackup();
     EXPECT_TRUE(QFile::exists(dailyBackupFolder("G", Now()) + "/CorvanTools-Winches.dat"));
+}
+
+// A copy of the day's backup the user marked read-only keeps its bytes and its mark; the other
+// files are copied, and the message names the copy left.
+TEST_F(ScreenHelpersTest, DailyBackupLeavesACopyMarkedReadOnlyAndCopiesTheRest) {
+    QDir().mkpath(root() + "/F");
+    msgbox.expect(vbOK, "Daily backup directory being created");
+    msgbox.expect(vbOK, "Backup drive G is not available");
+    dailybackup();
+    const QString folder = dailyBackupFolder("F", Now());
+    const QString marked = folder + "/CorvanTools-Winches.dat";
+    {
+        QFile f(marked);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("the user's own copy");
+    }
+    platform::setReadOnly(marked, true);
+    const QString added = platform::programFolder() + "/added.txt";
+    {
+        QFile f(added);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("new");
+    }
+
+    msgbox.expect(vbOK, "Backup drive F: 1 copy in " + QDir::toNativeSeparators(folder) +
+                            " is read-only and left as it was (CorvanTools-Winches.dat).");
+    msgbox.expect(vbOK, "Backup drive G is not available");
+    dailybackup();
+    EXPECT_EQ(platform::readWholeFile(marked), QByteArray("the user's own copy"));
+    EXPECT_TRUE(platform::isReadOnly(marked));
+    EXPECT_EQ(platform::readWholeFile(folder + "/added.txt"), QByteArray("new"));
+    platform::setReadOnly(marked, false);
 }
 
 TEST_F(ScreenHelpersTest, OldCalibrationFileOpensTheUpgradeWindow) {

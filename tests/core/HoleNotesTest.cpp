@@ -7,6 +7,7 @@
 #include "datafiles/RunFileFixture.h"
 #include "datafiles/RunFileReader.h"
 #include "display/LiveDisplaySetup.h"
+#include "platform/SystemInfo.h"
 #include "state/PrintState.h"
 
 class HoleNotesTest : public RunFileTest {};
@@ -153,4 +154,21 @@ TEST_F(HoleNotesTest, NotesBeyondTheSingleByteFileAreRefusedNotSavedAsQuestionMa
     QString read;
     readnotestext("BH-7", read);
     EXPECT_EQ(read, saved);
+}
+
+// A notes file the user marked read-only keeps its notes and its mark: the save is refused with a
+// word, whoever runs the program, and the notes stay in the box.
+TEST_F(HoleNotesTest, ANotesFileMarkedReadOnlyKeepsItsNotes) {
+    QString saved = "Water at 12 m";
+    ASSERT_TRUE(savenotestext(saved, "BH-7"));
+    const QString path = projectFile("BH-7_notes.trv");
+    platform::setReadOnly(path, true);
+    const auto mode = QFile::permissions(path);
+    QString text = "Dry";
+    msgbox.expect(vbOK, "The notes are not saved: the notes file " +
+                            QDir::toNativeSeparators(path) + " is read-only.");
+    EXPECT_FALSE(savenotestext(text, "BH-7"));
+    EXPECT_EQ(fileBytes(path), "Water at 12 m\r\n");
+    EXPECT_EQ(QFile::permissions(path), mode);
+    platform::setReadOnly(path, false);
 }

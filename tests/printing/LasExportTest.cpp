@@ -4,6 +4,7 @@
 
 #include "LasExportFixture.h"
 #include "platform/BinaryFile.h"
+#include "platform/SystemInfo.h"
 
 namespace {
 
@@ -309,6 +310,29 @@ TEST_F(LasExportTest, AWriteThatFailsMidwayLeavesTheOldFile) {
         << out.message.toStdString();
     EXPECT_EQ(platform::readWholeFile(lasFileOf(runFile)), QByteArray("the earlier export\r\n"));
     EXPECT_EQ(QDir(root() + "/Proj").entryList(QDir::Files), QStringList({"BH1_GAMMA_01.LAS"}));
+}
+
+// A LAS file of the run's name that the user marked read-only keeps its bytes and its mark,
+// whoever runs the program, and the export says why it was not written.
+TEST_F(LasExportTest, ALasFileMarkedReadOnlyIsNotWrittenOver) {
+    scansEvery(10.0, 11.0, 0.05);
+    values(2, [](int n) { return n; });
+    tick("Gamma", "CPS", 2);
+    range(10.0f, 11.0f);
+    const QString las = lasFileOf(runFile);
+    {
+        QFile own(las);
+        ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+        own.write("the user's own LAS\r\n");
+    }
+    platform::setReadOnly(las, true);
+    const auto mode = QFile::permissions(las);
+    const LasExportOutcome out = exportNow();
+    EXPECT_FALSE(out.written);
+    EXPECT_EQ(out.message, "Not written: BH1_GAMMA_01.LAS - the file is read-only");
+    EXPECT_EQ(platform::readWholeFile(las), QByteArray("the user's own LAS\r\n"));
+    EXPECT_EQ(QFile::permissions(las), mode);
+    platform::setReadOnly(las, false);
 }
 
 TEST_F(LasExportTest, HeaderTextsCarryPrintableBytesOnly) {
