@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -312,12 +313,16 @@ LasExportOutcome writeLasExport(const LasExportSettings& settings, const QString
     const platform::RoutineScope routineScope("Logprintexport_exportLASfile");
 
     // ---- the grid
-    const bool feet = depthUnitsOfField(hole.DepthUnits.str()) == DepthUnits::Feet;
+    const std::optional<DepthUnits> units = depthUnitsOfField(hole.DepthUnits.str());
+    const bool feet = units == DepthUnits::Feet;
     const QString unit = feet ? QStringLiteral("FT") : QStringLiteral("M");
     const double unitsPerMetre = feet ? FeetPerMetreExact : 1.0;
     if (samplingMethodOfField(hole.SamplingMethod.str()) != SamplingMethod::Depth ||
         !(hole.SamplingStep > 0.0f))
         return refused(QStringLiteral("Not sampled by DEPTH: no export"));
+    // A header whose depth unit is neither word (a damaged file) gives no unit to name the depths
+    // in, nor the step in: a file of them called metres would be false.
+    if (!units) return refused(QStringLiteral("Depth units not Metres or Feet: no export"));
     const GridStep grid = gridStep(stepMultiplier(settings.ExportStep) * 0.01 *
                                    double(hole.SamplingStep) * unitsPerMetre);
     if (!(grid.step > 0.0)) return refused(QStringLiteral("Sampling step too small to export"));
