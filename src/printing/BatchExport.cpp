@@ -453,8 +453,8 @@ void exportBatchFiles(LasExportStatus& status) {
             }
             const float first = st.logData(1, 1, 1);
             const float last = st.logData(1, 1, st.ScanCount);
-            settings.ExportStart = std::min(first, last);
-            settings.ExportStop = std::max(first, last);
+            settings.ExportStart = decimalOf(std::min(first, last));
+            settings.ExportStop = decimalOf(std::max(first, last));
             if (!all) {
                 reject(QStringLiteral("Logs differ"));
             } else {

@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -171,16 +172,6 @@ void yield() {
     platform::clock().doEvents();
 }
 
-// A Single as the decimal number it stands for (10.3f is 10.3, not 10.300000190734863): depths
-// are kept in thousandths and typed in decimals, so the grid and the scans meet where they should.
-double decimalOf(float value) {
-    char text[32];
-    const auto written = std::to_chars(text, text + sizeof text, value);
-    double out = value;
-    std::from_chars(text, written.ptr, out);
-    return out;
-}
-
 // A value whose text at its column's decimals is the null's would be read back as no value by
 // every LAS reader. It is written with one more decimal; when that still reads as the null (a
 // whole number), one unit of that decimal away from it on the value's side, towards zero for the
@@ -276,6 +267,14 @@ void resample(Curve& curve, const LoadedLogStore& store, const std::vector<doubl
 
 }  // namespace
 
+double decimalOf(float value) {
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    double out = value;
+    std::from_chars(text, written.ptr, out);
+    return out;
+}
+
 std::vector<QString> mergedRuns(const RunHoleHeader& hole, const RunHistoryRecord& history,
                                 const LoadedLogStore& store) {
     std::vector<QString> runs;
@@ -315,18 +314,22 @@ LasExportOutcome writeLasExport(const LasExportSettings& settings, const QString
     const platform::RoutineScope routineScope("Logprintexport_exportLASfile");
 
     // ---- the grid
-    const bool feet = depthUnitsOfField(hole.DepthUnits.str()) == DepthUnits::Feet;
+    const std::optional<DepthUnits> units = depthUnitsOfField(hole.DepthUnits.str());
+    const bool feet = units == DepthUnits::Feet;
     const QString unit = feet ? QStringLiteral("FT") : QStringLiteral("M");
     const double unitsPerMetre = feet ? FeetPerMetreExact : 1.0;
     if (samplingMethodOfField(hole.SamplingMethod.str()) != SamplingMethod::Depth ||
         !(hole.SamplingStep > 0.0f))
         return refused(QStringLiteral("Not sampled by DEPTH: no export"));
+    // A header whose depth unit is neither word (a damaged file) gives no unit to name the depths
+    // in, nor the step in: a file of them called metres would be false.
+    if (!units) return refused(QStringLiteral("Depth units not Metres or Feet: no export"));
     const GridStep grid = gridStep(stepMultiplier(settings.ExportStep) * 0.01 *
                                    double(hole.SamplingStep) * unitsPerMetre);
     if (!(grid.step > 0.0)) return refused(QStringLiteral("Sampling step too small to export"));
     if (!(settings.ExportStart < settings.ExportStop))
         return refused(QStringLiteral("Start depth must be less than end depth"));
-    const QString startRefusal = lasStartRefusal(decimalOf(settings.ExportStart));
+    const QString startRefusal = lasStartRefusal(settings.ExportStart);
     if (!startRefusal.isEmpty()) return refused(startRefusal);
     if (store.ScanCount < 2) return refused(QStringLiteral("Too few scans to export"));
 
@@ -358,16 +361,16 @@ LasExportOutcome writeLasExport(const LasExportSettings& settings, const QString
     double largestOffset = 0.0;
     for (size_t k = 1; k < curves.size(); ++k)
         largestOffset = std::max(largestOffset, curves[k].offset);
-    const double stop = decimalOf(settings.ExportStop) + largestOffset;
+    const double stop = settings.ExportStop + largestOffset;
     // Depths are written to the step's places, or to the start's where it is given finer (a
     // scan's depth, in thousandths), up to the finest step written.
-    const int places = std::min(
-        std::max(grid.decimals, decimalPlaces(decimalOf(settings.ExportStart))), MaxStepDecimals);
+    const int places =
+        std::min(std::max(grid.decimals, decimalPlaces(settings.ExportStart)), MaxStepDecimals);
     // Each depth is counted in units of its last place, so it is the decimal number written for
     // it however long the file: a depth on the grid and a scan at the same depth are one number.
     const double scale = std::pow(10.0, places);
     const double stepUnits = std::round(grid.step * scale);
-    const double startUnits = std::round(decimalOf(settings.ExportStart) * scale);
+    const double startUnits = std::round(settings.ExportStart * scale);
     const double last = std::floor((stop * scale - startUnits) / stepUnits + 1e-6);
     if (last + 1.0 > MaxLasExportRows)
         return refused(QStringLiteral("Over 200,000 depths: choose a larger step"));

@@ -34,9 +34,11 @@ struct LasExportSettings {
     PerEntry<qint16> ExportLogCalibrated{};  // -1: the current (calibrated) values; 0: as read
     PerEntry<qint16> ExportLogChannel{};     // the log in the store (2 = the first after the depth)
     PerEntry<qint16> ExportLogFilter{};      // running-mean points: 1 none, else odd up to 21
-    float ExportStart = 0.0f;                // first depth, in the file's depth unit
-    float ExportStop = 0.0f;                 // end of the grid (not included)
-    qint16 ExportStep = 1;  // 1 to 5: every "single", "2nd", "5th", "10th", "20th" sampling step
+    // The depths as decimal numbers, in the file's depth unit: as typed, or a scan's depth as
+    // decimalOf gives it. A Single would not do: it holds a start of 3000.0001 as 3000.
+    double ExportStart = 0.0;  // first depth
+    double ExportStop = 0.0;   // end of the grid (not included)
+    qint16 ExportStep = 1;     // 1 to 5: every "single", "2nd", "5th", "10th", "20th" sampling step
     qint16 ExportDecimals = 2;  // decimals of calibrated values, 2 to 5
 };
 
@@ -74,6 +76,10 @@ std::vector<QString> mergedRuns(const RunHoleHeader& hole, const RunHistoryRecor
 // a log no run gave (the depth, the speed, the current, the voltage, the marker) and for any log
 // of another file.
 QString runOfLog(const std::vector<QString>& runs, int log);
+
+// A Single as the decimal number it stands for (10.3f is 10.3, not 10.300000190734863): depths
+// are kept in thousandths and typed in decimals, so the grid and the scans meet where they should.
+double decimalOf(float value);
 
 // Why an export cannot start at this depth, as typed or held: finer than the 4 decimals depths
 // are written with ("Start depth must have at most 4 decimals"); empty when it can.

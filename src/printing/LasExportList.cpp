@@ -155,13 +155,13 @@ QString readExportEntries(const QString& start, const QString& end, int stepInde
     if (!refusal.isEmpty()) return refusal;
     const std::optional<double> from = usableBoxNumber(BoxNumber::Depth, start);
     const std::optional<double> to = usableBoxNumber(BoxNumber::Depth, end);
-    // The start's decimals as typed: its Single drops the fifth of a depth of four figures
+    // The start's decimals as typed: a Single drops the fifth of a depth of four figures
     // ("1990.12345" holds as 1990.1234) but not of two ("20.12345").
     refusal = lasStartRefusal(*from);
     if (!refusal.isEmpty()) return refusal;
     LasExportSettings& s = lasExportSettings();
-    s.ExportStart = float(*from);
-    s.ExportStop = float(*to);
+    s.ExportStart = *from;
+    s.ExportStop = *to;
     s.ExportStep = qint16(stepIndex + 1);
     s.ExportDecimals = qint16(CInt(Val(decimals)));
     return QString();

@@ -197,8 +197,10 @@ PlotOutcome plotRuvoFile(const QString& path, int pictureWidth,
     }
     const RuvoReaderState& r = ruvoReader();
     out.captionSuffix = reviewCaption(r.RuvoFileName);
+    // The reader names the unit as a word ("Metres"), as a run file's header does: its letter
+    // alone would read as no unit, and the depth column would call metres unknown.
     fileFacts(LoadedFileOrigin::Corvan, Format(r.RuvoScale, ""), r.RuvoStep,
-              depthUnitsOfLetter(r.RuvoUnits), r.RuvoFileName, path, r.RuvoFileLength);
+              depthUnitsOfField(r.RuvoUnits), r.RuvoFileName, path, r.RuvoFileLength);
     const int logs = std::min<int>(r.RuvoLogCount, RuvoReaderState::MaxLogs);
     out.lists.logavailable_list = copyPlainLogs(logs, [&](int i) {
         const size_t c = size_t(i);

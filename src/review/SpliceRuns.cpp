@@ -641,8 +641,15 @@ QStringList writeSplicedRun(const SpliceInputs& in) {
         e.EntryTime = Format(in.now, "hh:mm:ss");
         // The run by its file's name, as the procedure text names it: its line in the hole's run
         // table tells a reader of the history nothing (another tool's runs may stand before it).
-        e.EntryText = "SPLICE, run " + shownName(runFile(s.SegRun(k))) + " from depth " +
-                      CStr(s.SegStartDepth(k)) + " to " + CStr(s.SegEndDepth(k));
+        // A name too long for the entry (a file renamed by hand) is shortened, so that the depths
+        // stay whole.
+        const QString head = QStringLiteral("SPLICE, run ");
+        const QString depths =
+            " from depth " + CStr(s.SegStartDepth(k)) + " to " + CStr(s.SegEndDepth(k));
+        QString name = shownName(runFile(s.SegRun(k)));
+        const qsizetype room = decltype(e.EntryText)::width - head.size() - depths.size();
+        if (name.size() > room) name = name.left(std::max<qsizetype>(room - 3, 0)) + "...";
+        e.EntryText = head + name + depths;
     }
     header.replace(runfile::HoleHeaderOffset, runfile::HoleHeaderSize, hole.toBytes());
     header.replace(runfile::HistoryOffset, runfile::HistoryRecordSize, history.toBytes());

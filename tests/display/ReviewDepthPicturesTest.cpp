@@ -13,6 +13,7 @@
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileFixture.h"
 #include "datafiles/RunFileReader.h"
+#include "datafiles/RuvoFixture.h"
 #include "display/LiveDisplaySetup.h"
 #include "display/LogDetails.h"
 #include "display/ReviewDepthDisplay.h"
@@ -327,6 +328,26 @@ TEST_F(ReviewDepthPicturesTest, ALasFilesDepthUnitIsReadAsItsWriterSpellsIt) {
             }
         }
     }
+}
+
+// A Ruvo file's depths are in metres, as the file manager's details say: its plot says so under
+// "Depth" and in its details, not that the unit is unknown.
+TEST_F(ReviewDepthPicturesTest, ARuvoFileIsDrawnInMetres) {
+    QByteArray bytes = ruvoHeader();
+    for (int i = 0; i < 60; ++i) bytes += dataRecord(1000 + 10 * i, 1000, 50 + i, 200);
+    QFile file(projectFile("old.dat"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+    file.close();
+    const PlotOutcome plot = plotRuvoFile(projectFile("old.dat"), 800,
+                                          [](const QString& t) { return 6 * int(t.size()); });
+    ASSERT_TRUE(plot.loaded);
+    EXPECT_EQ(loadedLogStore().FileUnits, DepthUnits::Metres);
+    EXPECT_TRUE(logDetailsText().contains("\r\n File units METRES \r\n"));
+    TestReviewScreen s(800, 529);
+    draw(s, "review-depth-ruvo-800x529");
+    EXPECT_NE(textCall(s, "Metres"), nullptr);
+    EXPECT_EQ(textCall(s, "???"), nullptr);
 }
 
 // A deep file seen at 1:1 has more windows than the scroll bar has positions: a page is still a

@@ -92,8 +92,8 @@ class LasExportTest : public TarvikTest {
     }
     void range(float start, float stop, int stepChoice = 1, int decimals = 2) {
         LasExportSettings& s = lasExportSettings();
-        s.ExportStart = start;
-        s.ExportStop = stop;
+        s.ExportStart = decimalOf(start);
+        s.ExportStop = decimalOf(stop);
         s.ExportStep = qint16(stepChoice);
         s.ExportDecimals = qint16(decimals);
     }

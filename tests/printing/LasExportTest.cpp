@@ -255,6 +255,12 @@ TEST_F(LasExportTest, RefusesWhatItCannotExportAndWritesNothing) {
          "Not sampled by DEPTH: no export"},
         {"step 0", [](LasExportTest& t) { t.hole.SamplingStep = 0.0f; },
          "Not sampled by DEPTH: no export"},
+        // A depth unit neither word (a damaged header) names no unit to write the depths in: it
+        // was exported as metres.
+        {"depth unit blank", [](LasExportTest& t) { t.hole.DepthUnits = ""; },
+         "Depth units not Metres or Feet: no export"},
+        {"depth unit yards", [](LasExportTest& t) { t.hole.DepthUnits = "Yards"; },
+         "Depth units not Metres or Feet: no export"},
         {"one scan", [](LasExportTest& t) { t.scans({10.0}); }, "Too few scans to export"},
         {"nothing ticked", [](LasExportTest&) { lasExportSettings().ExportLogSelected(1) = 0; },
          "No logs ticked for export"},
@@ -272,6 +278,7 @@ TEST_F(LasExportTest, RefusesWhatItCannotExportAndWritesNothing) {
         lasExportSettings() = LasExportSettings{};
         hole.SamplingMethod = "DEPTH";
         hole.SamplingStep = 5.0f;
+        hole.DepthUnits = "Metres";
         scansEvery(10.0, 12.0, 0.05);
         tick("Gamma", "CPS", 2);
         range(10.0f, 12.0f);

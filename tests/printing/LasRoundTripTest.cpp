@@ -23,8 +23,8 @@ class LasRoundTripTest : public RunFileTest {
         GetLogList();
         tickAllLogs(true);
         LasExportSettings& s = lasExportSettings();
-        s.ExportStart = start;
-        s.ExportStop = stop;
+        s.ExportStart = decimalOf(start);
+        s.ExportStop = decimalOf(stop);
         RecordedStatus status;
         const LasExportOutcome out = exportLASfile(status);
         EXPECT_TRUE(out.written) << out.message.toStdString();

@@ -269,10 +269,11 @@ TEST(PreviewLayoutTest, AStepTooSmallToMoveOffTheTopIsNoGridWhateverTheHeight) {
         double top, bottom, step;
     };
     for (const Case& c : {Case{50, 50, 1.4e-45}, Case{50, 40, 1e-44}, Case{34, 279.4, 1e-43}}) {
-        const testing_support::BoundedOutcome out = testing_support::runBounded(10, [&] {
-            const GridRows rows = gridRows(c.top, c.bottom, c.step);
-            return rows.count == 0 && rows.floor == c.bottom ? 0 : 1;
-        });
+        const testing_support::BoundedOutcome out =
+            testing_support::runBounded(testing_support::HangSeconds, [&] {
+                const GridRows rows = gridRows(c.top, c.bottom, c.step);
+                return rows.count == 0 && rows.floor == c.bottom ? 0 : 1;
+            });
         EXPECT_TRUE(out.finished) << c.top << " " << c.bottom << " " << c.step;
         EXPECT_EQ(out.code, 0) << c.top << " " << c.bottom << " " << c.step;
     }

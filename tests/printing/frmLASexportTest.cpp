@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QRegularExpression>
 
 #include "LasExportFixture.h"
 #include "link/LinkScreen.h"
@@ -278,7 +279,8 @@ TEST_F(LasExportWindowTest, SaysWhyItExportsNothing) {
     // Each depth box as the shared cases drive it: Export refuses a text that is not wholly a
     // depth ("3,5" exported from 3.00), naming the box on the status line; the file is not
     // written. A sound depth exports from the depth typed.
-    auto box = [&](const char* name, platform::TextBox& typedInto, float LasExportSettings::*read) {
+    auto box = [&](const char* name, platform::TextBox& typedInto,
+                   double LasExportSettings::*read) {
         return NumberBox{"LAS export",
                          name,
                          "for the " + QString(name).toLower() + ".",
@@ -355,5 +357,24 @@ TEST_F(LasExportWindowTest, SaysWhyItExportsNothing) {
         const QStringList lines =
             QString::fromLatin1(platform::readWholeFile(lasFileOf(runFile))).split("\r\n");
         EXPECT_TRUE(lines.contains("STRT.M        1990.1234         :START DEPTH")) << start;
+    }
+    // A start of four decimals is where the file starts whatever its size: a Single holds
+    // 1990.0003 nearest to 1990.0002, and 3000.0001 to 3000.
+    for (const char* start : {"1990.0003", "3000.0001"}) {
+        QFile::remove(lasFileOf(runFile));
+        if (tickedLogCount() == 0) w.listlogs_Click(0, 100, vbLeftButton);
+        w.startdepth.setText(start);
+        w.enddepth.setText("3005");
+        w.comexport.Click();
+        ASSERT_FALSE(w.lbexportText.isEmpty());
+        EXPECT_EQ(w.lbexportText[0], "3,1:File exported OK") << start;
+        const QStringList lines =
+            QString::fromLatin1(platform::readWholeFile(lasFileOf(runFile))).split("\r\n");
+        EXPECT_TRUE(lines.contains(QString("STRT.M        %1         :START DEPTH").arg(start)))
+            << start;
+        const qsizetype data = lines.indexOf(QRegularExpression("^~A.*"));
+        ASSERT_GE(data, 0);
+        EXPECT_TRUE(lines[data + 1].startsWith(QString(start).rightJustified(12)))
+            << start << " " << lines[data + 1].toStdString();
     }
 }

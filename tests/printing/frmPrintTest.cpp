@@ -481,9 +481,8 @@ TEST_F(frmPrintTest, ATimeRunPrintsAtAFractionOfASecondACentimetreWithinThePageA
     // its gamma log plotted across the panel. Each preview and print in a child process given
     // far more time than a sound file takes.
     // The bound is against a hang alone, not a slow machine: the longest print below, 18 pages,
-    // takes about a second on a busy machine and over 30 s under a load of 30; a call that never
-    // ends is the only one that outlasts 240 s.
-    constexpr double HangSeconds = 240;
+    // takes about a second on a busy machine and over 30 s under a load of 30.
+    using testing_support::HangSeconds;
     LoadedLogStore& store = loadedLogStore();
     PrintState& ps = printState();
     frmPrint* window = nullptr;
@@ -663,20 +662,21 @@ TEST_F(frmPrintPdfTest, ANumberAPageCannotUseReadsAsANewFilesAndTheLogPrintsItsP
         }
         for (const QString& pdf : printouts.entryList({"*.pdf"}, QDir::Files))
             QFile::remove(printouts.filePath(pdf));
-        const testing_support::BoundedOutcome out = testing_support::runBounded(30, [&] {
-            frmPrint& window = frmPrint::instance();
-            if (c.template_) {
-                modal.expect("frmPrintTemplate", [](QDialog& d) {
-                    auto& t = static_cast<frmPrintTemplate&>(d);
-                    t.listtemplate->setListIndex(0);
-                    t.comload.Click();
-                });
-                window.comloadsettings->click();
-            }
-            if (!c.read()) return 1;
-            window.comprint->click();
-            return ::testing::Test::HasFailure() ? 2 : 0;
-        });
+        const testing_support::BoundedOutcome out =
+            testing_support::runBounded(testing_support::HangSeconds, [&] {
+                frmPrint& window = frmPrint::instance();
+                if (c.template_) {
+                    modal.expect("frmPrintTemplate", [](QDialog& d) {
+                        auto& t = static_cast<frmPrintTemplate&>(d);
+                        t.listtemplate->setListIndex(0);
+                        t.comload.Click();
+                    });
+                    window.comloadsettings->click();
+                }
+                if (!c.read()) return 1;
+                window.comprint->click();
+                return ::testing::Test::HasFailure() ? 2 : 0;
+            });
         EXPECT_TRUE(out.finished) << c.what;
         EXPECT_EQ(out.code, 0) << c.what;
         const QStringList pdfs = printouts.entryList({"*.pdf"}, QDir::Files);
@@ -726,25 +726,26 @@ TEST_F(frmPrintPdfTest, ATypedNumberAPageCannotUseIsRefusedByItsBoxAndPrintEnds)
             stampFile();
             for (const QString& pdf : printouts.entryList({"*.pdf"}, QDir::Files))
                 QFile::remove(printouts.filePath(pdf));
-            const testing_support::BoundedOutcome out = testing_support::runBounded(30, [&] {
-                const QString refusal =
-                    QString("Please enter a number of %1%2 for %3.")
-                        .arg(typed[0] == '-' ? "at least -" : "at most ", box.limit, box.what);
-                const int refusals = (box.update ? 1 : 0) + (box.atPrint ? 1 : 0);
-                for (int k = 0; k < refusals; ++k) msgbox.expect(vbOK, refusal);
-                frmPrint& window = frmPrint::instance();
-                clickRow(window.lists["listposition"], 1);  // Density, 0 to 4 cm
-                window.optlithology->click();
-                type(window.boxes[box.name], typed);
-                if (box.update) (window.*box.update)->click();
-                if (printState().PlotLogLeft(2) != 0.0f || printState().PlotLogRight(2) != 4.0f)
-                    return 1;
-                window.comprint->click();
-                if (msgbox.pending() != 0 || int(msgbox.shown().size()) != refusals) return 1;
-                for (const platform::MessageBoxCall& shown : msgbox.shown())
-                    if (shown.title != box.title) return 1;
-                return ::testing::Test::HasFailure() ? 2 : 0;
-            });
+            const testing_support::BoundedOutcome out =
+                testing_support::runBounded(testing_support::HangSeconds, [&] {
+                    const QString refusal =
+                        QString("Please enter a number of %1%2 for %3.")
+                            .arg(typed[0] == '-' ? "at least -" : "at most ", box.limit, box.what);
+                    const int refusals = (box.update ? 1 : 0) + (box.atPrint ? 1 : 0);
+                    for (int k = 0; k < refusals; ++k) msgbox.expect(vbOK, refusal);
+                    frmPrint& window = frmPrint::instance();
+                    clickRow(window.lists["listposition"], 1);  // Density, 0 to 4 cm
+                    window.optlithology->click();
+                    type(window.boxes[box.name], typed);
+                    if (box.update) (window.*box.update)->click();
+                    if (printState().PlotLogLeft(2) != 0.0f || printState().PlotLogRight(2) != 4.0f)
+                        return 1;
+                    window.comprint->click();
+                    if (msgbox.pending() != 0 || int(msgbox.shown().size()) != refusals) return 1;
+                    for (const platform::MessageBoxCall& shown : msgbox.shown())
+                        if (shown.title != box.title) return 1;
+                    return ::testing::Test::HasFailure() ? 2 : 0;
+                });
             EXPECT_TRUE(out.finished) << qPrintable(what);
             EXPECT_EQ(out.code, 0) << qPrintable(what);
             EXPECT_EQ(printouts.entryList({"*.pdf"}, QDir::Files).size(), box.atPrint ? 0 : 1)

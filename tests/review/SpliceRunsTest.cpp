@@ -406,6 +406,30 @@ TEST_F(SpliceRunsTest, TheHistoryNamesTheRunsSplicedByTheirFiles) {
     EXPECT_EQ(history.Entries[1].EntryText.trimmed(), "SPLICE, run BH1_K120_02 from depth 5 to 9");
 }
 
+// A run whose file was renamed by hand may have a name too long for the history's 80 characters:
+// the name is shortened, never the depths ("to 9" cut to "to ").
+TEST_F(SpliceRunsTest, ALongFileNameIsShortenedInTheHistoryAndTheDepthsStayWhole) {
+    const QString longName =
+        "BH1_K120_02 logged again after the winch was serviced and the tool cleaned";
+    recordNamedRun("BH1_K120_01.trv", {"Gamma"}, metres(0, 5));
+    recordNamedRun(longName + ".trv", {"Gamma"}, metres(3, 9));
+    locate();
+    choose({1, 2});
+    plot();
+    setPointAt(4);
+    std::vector<ProcedureLine> lines;
+    ASSERT_TRUE(spliceProcedure(true, 3, lines));
+    writeSplicedRun(inputs(3));
+    const RunHistoryRecord history = recordOf<RunHistoryRecord>(
+        spliceState().SpliceFileName, runfile::HistoryOffset, runfile::HistoryRecordSize);
+    ASSERT_EQ(history.EntryCount, 2);
+    EXPECT_EQ(history.Entries[0].EntryText.trimmed(), "SPLICE, run BH1_K120_01 from depth 0 to 4");
+    const QString second = history.Entries[1].EntryText.trimmed();
+    EXPECT_EQ(second.size(), 80);
+    EXPECT_TRUE(second.startsWith("SPLICE, run BH1_K120_02 logged again")) << second.toStdString();
+    EXPECT_TRUE(second.endsWith("... from depth 5 to 9")) << second.toStdString();
+}
+
 // A run file replaced after the plot by a damaged copy whose tool record and header disagree on
 // the scan's size would have its scans read and blended at the wrong places: YES refuses it with
 // the run-file message, and the earlier spliced file and both runs stay byte for byte.

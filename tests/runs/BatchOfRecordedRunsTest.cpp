@@ -143,8 +143,8 @@ class BatchOfRecordedRunsTest : public AcquireRunTest {
         const LoadedLogStore& st = loadedLogStore();
         const float first = st.logData(1, 1, 1);
         const float last = st.logData(1, 1, st.ScanCount);
-        s.ExportStart = std::min(first, last);
-        s.ExportStop = std::max(first, last);
+        s.ExportStart = decimalOf(std::min(first, last));
+        s.ExportStop = decimalOf(std::max(first, last));
         const QString las = lasFileOf(path);
         const QByteArray before = platform::readWholeFile(las);
         UnseenStatus status;

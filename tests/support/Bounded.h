@@ -20,6 +20,11 @@
 
 namespace testing_support {
 
+// The time a bounded call is given when it only guards against a hang: a call the test expects to
+// end is not bounded by how fast the machine is (a print that takes a second on a quiet machine
+// takes over 30 s under a load of 30), and only one that never ends outlasts it.
+constexpr double HangSeconds = 240;
+
 struct BoundedOutcome {
     bool finished = false;  // the call returned within its time
     int code = -1;          // what it returned (0 to 255), when it did
