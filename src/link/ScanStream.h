@@ -70,10 +70,11 @@
 // status byte behind this frame's end, is whole, or broken off there with the frame begun inside
 // it broken off in turn where the next one starts (a Vek2Plus frame whose time step's low byte is
 // its length byte, its channel and status behind reading as such a depth): told broken off. Nor,
-// the winch at rest, whether a frame holding such a start of a frame of another channel count
-// filling its rest, at the one depth of the scans', is whole (a channel's count reading as that
-// depth) or broken off: it is kept. Nor, before two scans have shown a step (the run keeps none
-// of its first scans), whether such a frame is whole: it is kept.
+// the winch at rest or creeping (the frame two on no further off than the widest step), whether a
+// frame holding such a start of a frame of another channel count filling its rest, at the depth of
+// the scans', is whole (a channel's count reading as that depth) or broken off: it is kept. Nor,
+// before two scans have shown a step (the run keeps none of its first scans), whether such a frame
+// is whole: it is kept.
 
 #include <QtGlobal>
 
