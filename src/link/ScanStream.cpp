@@ -242,8 +242,8 @@ int ScanStream::brokenAt(int length, bool streamOver) const {
     const int k = scandecode::statusByteNumber(length);
     const int status = k >= 1 && k <= length ? at(k) : 0;
     if (status == linkState().VekExpectedStatus) {
-        const int start = piecedEvenly(length);
-        return start;
+        if (const int start = piecedEvenly(length); start != 0) return start;
+        return otherCountFilling(length, k, true);
     }
     // The status changed, or the status byte came from the pieces of other frames.
     if (length >= 3 && lastDepthKnown_ && !near(depthsAt(1), LastScan, OwnDepthSlackCounts))
@@ -272,37 +272,70 @@ int ScanStream::piecedEvenly(int length) const {
     // the narrowest window: a frame whose bytes read so by chance must not end a sound run.
     const qint64 within = widestStep_ < 0 ? NarrowSlackCounts : slack();
     const qint32 own = depthAt(1);
-    // The heads came in order: the second one's depth lies between this frame's and that of the
-    // frame read behind it, which lies at least two frames on, further than any step between two
-    // scans (or all three at one depth, the winch at rest); with nothing behind (the run's end),
-    // it lies a step on from this frame's as this one from the scan before. A whole scan whose
-    // bytes read as such a start by chance seldom lies so: the frame behind it is the next scan, a
-    // step on. On a Vek2Plus a single byte, the length byte, stands where the second head would
-    // begin, so that a tool counting few sends such a whole scan every few hundred, its depth near
-    // the bytes of its count.
+    // The heads came in order (`liesInOrder`). On a Vek2Plus a single byte, the length byte,
+    // stands where the second head would begin, so that a tool counting few sends such a whole
+    // scan every few hundred, its depth near the bytes of its count.
     const int next = length + 1;
-    const bool atTheEnd = held() == next && lastDepthKnown_;
-    const bool behindKnown =
-        atTheEnd ||
-        (held() >= next + 4 && (length < 3 || near(depthsAt(next + 1), OwnDepth, slack())));
-    const qint64 behind = atTheEnd      ? 2 * qint64(own) - lastDepth_
-                          : behindKnown ? depthAt(next + 1)
-                                        : 0;
-    const auto inOrder = [&](qint64 second) {
-        if (!behindKnown) return true;
-        if (second == own && behind == own) return true;
-        const bool between = (own < second && second < behind) || (behind < second && second < own);
-        return between && (atTheEnd || std::abs(behind - own) > widestStep_);
-    };
     for (int j = 2; j + 3 <= length; ++j) {
         if (next % j != 0) continue;
         bool starts = true;
         for (int m = j; m <= length && starts; m += j) starts = at(m) == length;
         if (!starts) continue;
-        const qint64 second = depthAt(j + 1);
-        if (near(depthsAt(j + 1), OwnDepth, within) && inOrder(second)) return j;
+        if (near(depthsAt(j + 1), OwnDepth, within) &&
+            liesInOrder(own, depthAt(j + 1), length, false))
+            return j;
     }
     return 0;
+}
+
+int ScanStream::otherCountFilling(int length, int upTo, bool ordered) const {
+    // Until two scans have shown a step, a frame a step on cannot be told from bytes that read as
+    // a depth near the scans' (near the collar, a channel's small counts do).
+    if (widestStep_ < 0) return 0;
+    for (int j = 2; j <= upTo; ++j) {
+        if (at(j) != length - j || !otherLengthWithDepthAt(j, length)) continue;
+        // The bytes before it the head of this frame's depth; that frame's depth a step or two on
+        // from the last scan's, in order between this frame's (the last scan's, when the box
+        // broke this one off within its depth) and that of the frame behind. With the winch at
+        // rest all three are one depth, which a channel's count equal to it reads as too: such a
+        // frame is kept. Broken off within its depth with nothing behind (the run's end), no
+        // depth of its own tells the way the winch goes: that frame lies off the last scan's.
+        if (!near(depthsAt(1, std::min(j - 1, 3)), LastScan, slack()) ||
+            !near(depthsAt(j + 1), LastScan, 2 * widestStep_ + 2))
+            continue;
+        const qint64 second = depthAt(j + 1);
+        if (!ordered) return j;
+        if (j >= 4) {
+            if (liesInOrder(depthAt(1), second, length, true)) return j;
+        } else if (held() == length + 1 ? second != lastDepth_
+                                        : liesInOrder(lastDepth_, second, length, true)) {
+            return j;
+        }
+    }
+    return 0;
+}
+
+bool ScanStream::liesInOrder(qint64 own, qint64 second, int length, bool filling) const {
+    // The frames the box sent came in order: the second one's depth lies between the front
+    // frame's and that of the frame read behind it, which lies at least two frames on, further
+    // than any step between two scans (or all three at one depth, the winch at rest); with nothing
+    // behind (the run's end), it lies a step on from the front frame's as that one from the scan
+    // before. A whole scan whose bytes read as such a start by chance seldom lies so: the frame
+    // behind it is the next scan, a step on.
+    const int next = length + 1;
+    const bool atTheEnd = held() == next && lastDepthKnown_;
+    const bool behindKnown =
+        atTheEnd ||
+        (held() >= next + 4 && (length < 3 || near(depthsAt(next + 1), OwnDepth, slack())));
+    if (!behindKnown) return true;
+    const qint64 behind = atTheEnd ? 2 * own - lastDepth_ : depthAt(next + 1);
+    if (second == own && behind == own) return !filling;
+    // A frame filling another's rest may lie at the depth of either frame beside it (the winch
+    // slow, the counts one apart): the frame it fills was broken off at once.
+    const bool between =
+        filling ? std::min(own, behind) <= second && second <= std::max(own, behind)
+                : (own < second && second < behind) || (behind < second && second < own);
+    return between && (atTheEnd || std::abs(behind - own) > widestStep_);
 }
 
 bool ScanStream::idleStatusAt(int start, int length) const {
@@ -424,7 +457,9 @@ bool ScanStream::wholeOnAQuietLine(int length) const {
         if (at(j) == length &&
             (j + 3 > length || near(depthsAt(j + 1), Either, slack()) || headCutShortAt(j, length)))
             return false;
-    return true;
+    // Nor the length byte of a frame of another channel count that may fill its rest, in order or
+    // not: the frame behind tells.
+    return otherCountFilling(length, k, false) == 0;
 }
 
 bool ScanStream::newestDepth(qint32& count) const {

@@ -33,7 +33,11 @@
 //      byte or within their depth (the bytes behind each length byte beginning a depth near the
 //      scans'), up to such a frame. Before the first scan no scan's depth is known: a start
 //      within the frame's own depth is one followed by a depth near those its bytes before the
-//      start begin.
+//      start begin. Nor, once two scans have shown a step, does a frame of the idle status hold
+//      before its status byte the length byte of a frame of another channel count that ends where
+//      it ends (so that frame's idle status stands where its own would), the bytes before it the
+//      head of a depth near the scans' and the bytes behind a depth a step or two on, in order
+//      between its own (the last scan's, the start within its depth) and that of the frame behind.
 // A frame of another length behind the frame shows it whole only when it holds a depth near it
 // and the idle status, with a length byte behind (also behind a frame the box broke off right
 // after its length byte or within its depth, which is then told broken off); one too short to
@@ -43,14 +47,14 @@
 // (or the run ends), unless the line has stood quiet behind it for QuietAfterFrameMs and its own
 // bytes leave no doubt: a frame of the idle status, its depth near the last scan's, no byte of
 // which could begin another frame (a length byte of its own followed by a depth near the scans',
-// or too near its end for its depth to lie inside it). A slow box's frame (a depth run's at a slow
-// winch, a time run's seconds apart) so shows when it comes, not a step later; one in doubt waits
-// for what follows it. What then comes behind it has shown nothing yet: it must begin with a
-// length byte of that scan's length, or show itself a frame of another channel count as it would
-// have shown that scan whole, or it is bytes that are no scan behind that scan. A frame that
-// cannot be shown whole is no scan: it ends the stream as broken off (a frame of the run's length
-// starts inside it, or the stream ended part-way through it), or as bytes that are no scan behind
-// it.
+// or too near its end for its depth to lie inside it, or that of a frame of another channel count
+// filling its rest). A slow box's frame (a depth run's at a slow winch, a time run's seconds
+// apart) so shows when it comes, not a step later; one in doubt waits for what follows it. What
+// then comes behind it has shown nothing yet: it must begin with a length byte of that scan's
+// length, or show itself a frame of another channel count as it would have shown that scan whole,
+// or it is bytes that are no scan behind that scan. A frame that cannot be shown whole is no scan:
+// it ends the stream as broken off (a frame of the run's length starts inside it, or the stream
+// ended part-way through it), or as bytes that are no scan behind it.
 //
 // What no reader can tell from the bytes: a frame broken off within the bytes behind its status
 // byte whose missing bytes the next frames, broken off so that together they make up exactly that
@@ -65,7 +69,12 @@
 // start inside it (a length byte, a depth near the scans' behind it) whose frame would hold its
 // status byte behind this frame's end, is whole, or broken off there with the frame begun inside
 // it broken off in turn where the next one starts (a Vek2Plus frame whose time step's low byte is
-// its length byte, its channel and status behind reading as such a depth): told broken off.
+// its length byte, its channel and status behind reading as such a depth): told broken off. Nor,
+// the winch at rest or creeping (the frame two on no further off than the widest step), whether a
+// frame holding such a start of a frame of another channel count filling its rest, at the depth of
+// the scans', is whole (a channel's count reading as that depth) or broken off: it is kept. Nor,
+// before two scans have shown a step (the run keeps none of its first scans), whether such a frame
+// is whole: it is kept.
 
 #include <QtGlobal>
 
@@ -195,6 +204,19 @@ class ScanStream {
     // the box sent whole holds such starts only where its bytes happen to read so at each of those
     // places. The byte at which the first such start stands (0: none).
     int piecedEvenly(int length) const;
+    // Whether the front frame, of the idle status and whole by what follows it, is the head of a
+    // frame the box broke off before its status byte and a frame of another channel count as many
+    // bytes shorter as that head holds, which ends where the front frame ends, its idle status
+    // standing where the front frame's would: that frame's length byte inside the front frame,
+    // its depth a step or two on from the last scan's and, when `ordered`, in order
+    // (`liesInOrder`). The byte at which it starts (0: none). A whole frame holds such a start
+    // only where a byte of its head is that length and the bytes behind read as a depth so near.
+    int otherCountFilling(int length, int upTo, bool ordered) const;
+    // Whether `second`, the depth of a frame begun inside the front frame, lies in order between
+    // `own` and the depth of the frame behind the front frame, as the next frames' of a box that
+    // broke frames off do, or all three lie at one depth. `filling`: the frame fills the front
+    // frame's rest (`otherCountFilling`): it may lie at the depth of either, not of both.
+    bool liesInOrder(qint64 own, qint64 second, int length, bool filling) const;
     // Whether the front frame, the bytes held ending where it ends and the line quiet behind it,
     // is shown whole by its own bytes: a frame of the idle status, its depth near the last scan's,
     // with no byte of it that could begin another frame. One in doubt waits for what follows it.

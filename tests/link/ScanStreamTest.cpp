@@ -55,6 +55,11 @@ class Line {
         add(d);
         return *this;
     }
+    // The frames from here on carry `n` channels.
+    Line& channels(int n) {
+        channels_ = n;
+        return *this;
+    }
     // `n` whole frames of a channel more than the run's.
     Line& otherCount(int n = 1) {
         for (int i = 0; i < n; ++i) {
@@ -107,7 +112,8 @@ class Line {
         d.depthCount = count_;
         count_ += model_ == BoxModel::Vek4 ? 8 : 2;  // 2 cm
         d.timeStep = quint16(5000 + 3 * i);
-        d.channels = {quint16(1200 + 11 * i)};
+        d.channels.clear();
+        for (int c = 0; c < channels_; ++c) d.channels.push_back(quint16(1200 + 11 * i + c));
         d.status = veksim::idleStatus(model_);
         d.aux = quint16(300 + i);
         d.voltage = quint16(1000 + i);
@@ -124,6 +130,7 @@ class Line {
     BoxModel model_;
     qint32 count_;
     int current_ = -1;
+    int channels_ = 1;
     QByteArray all_;
     std::vector<QByteArray> frames_;
     std::vector<qsizetype> pauses_;
@@ -574,6 +581,26 @@ INSTANTIATE_TEST_SUITE_P(
              [](Line& l) { l.at(0x1f80 - 2 * 8).whole(2).cut(3).otherCount(2); },
              Then::Waiting,
              {scan(0), scan(1), cut(2, 2)}},
+        // The frame of a channel count that much smaller fills the broken-off frame's rest
+        // exactly: its idle status stands where the frame's own would.
+        Rule{
+            "a frame broken off within its depth, its rest a frame of a channel fewer, then "
+            "the run's channel count again",
+            BoxModel::Vek2Plus,
+            [](Line& l) { l.channels(2).whole(3).cut(2).channels(1).whole().channels(2).whole(2); },
+            Then::Waiting,
+            {scan(0), scan(1), scan(2), cut(3, 1)}},
+        Rule{"the stream over on a frame broken off within its depth, its rest a frame of a "
+             "channel fewer",
+             BoxModel::Vek2Plus,
+             [](Line& l) { l.channels(3).whole(3).cut(2).channels(2).whole(); },
+             Then::Stop,
+             {scan(0), scan(1), scan(2), cut(3, 1)}},
+        Rule{"a frame broken off behind its depth, its rest a frame of two channels fewer",
+             BoxModel::Vek4,
+             [](Line& l) { l.channels(3).whole(3).cut(4).channels(1).whole(3); },
+             Then::Waiting,
+             {scan(0), scan(1), scan(2), cut(3, 3)}},
         Rule{"the next Vek2Plus frame cut within its depth, then another channel count",
              BoxModel::Vek2Plus,
              [](Line& l) { l.whole(2).cut(2).otherCount(2); },

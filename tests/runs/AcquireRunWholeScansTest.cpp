@@ -79,11 +79,15 @@ class StreamBuilder {
     }
     // Sets bytes of each scan that a case needs to read so.
     std::function<void(veksim::DataScan&)> shape;
+    // The channels of a frame of another channel count (0: one more than the run's).
+    int otherChannels = 0;
 
     // The next frame, `paceMs` after the one before began (or when the line is free), as `kind`
     // makes it: `cutTo` bytes of it (its length byte first), or `extra` bytes behind it.
     void add(qint64 paceMs, Broken kind = Broken::None, int cutTo = 0, int extra = 0) {
-        const int channels = kind == Broken::OtherCount ? s_.channels + 1 : s_.channels;
+        const int channels = kind != Broken::OtherCount ? s_.channels
+                             : otherChannels > 0        ? otherChannels
+                                                        : s_.channels + 1;
         const veksim::DataScan d = scan(channels, paceMs);
         QByteArray bytes = veksim::dataScanFrame(s_.model, d);
         if (kind == Broken::Cut) bytes.truncate(cutTo);
@@ -339,8 +343,10 @@ TEST_F(AcquireRunWholeScansTest,
 // The shapes of the fuzzer's streams the rules above meet seldom: a frame broken off before its
 // status byte, then the heads of frames broken off after their length byte or within their depth
 // (filling its rest exactly, at times), then whole frames or nothing; a frame broken off within
-// its depth, then another channel count; a whole frame whose status changed, its time step's low
-// byte its length byte at times, its channel and status behind reading as a depth near its own.
+// or behind its depth, then another channel count (at times one that fills its rest exactly, its
+// idle status where the frame's own would stand); a whole frame whose status changed, its time
+// step's low byte its length byte at times, its channel and status behind reading as a depth near
+// its own.
 enum class Shape { Heads, HeadsThenOtherCount, StatusChanged };
 
 struct ShapedStream {
@@ -382,8 +388,14 @@ ShapedStream shapedStream(unsigned seed, std::vector<Chunk>& chunks) {
             break;
         }
         case Shape::HeadsThenOtherCount: {
-            b.add(pace(), Broken::Cut, b.pick(1, 3));
-            for (int i = b.pick(1, 5); i > 0; --i) b.add(pace(), Broken::OtherCount);
+            // Fewer channels fill the rest of a frame broken off after two bytes for each.
+            const int fewer = channels > 1 && b.pick(0, 1) == 0 ? b.pick(1, channels - 1) : 0;
+            b.add(pace(), Broken::Cut, fewer > 0 ? 2 * fewer : b.pick(1, 3));
+            b.otherChannels = fewer > 0 ? channels - fewer : 0;
+            if (fewer > 0) b.add(pace(), Broken::OtherCount);
+            for (int i = b.pick(fewer > 0 ? 0 : 1, 5); i > 0; --i)
+                b.add(pace(), fewer > 0 && b.pick(0, 1) == 0 ? Broken::None : Broken::OtherCount);
+            b.otherChannels = 0;
             break;
         }
         case Shape::StatusChanged: {
