@@ -47,8 +47,14 @@ bool sonicFrameShownInStep(const SonicFrameMarks& frame, const SonicFrameMarks& 
     if (std::abs(qint64(frame.depth) - before.depth) > SonicInStepDepthCounts) return false;
     if (3 * frame.timeStep < 2 * shotSteps) return false;
     if (!beforeTimed) return true;
-    return before.timeStep > 0 && 3 * frame.timeStep >= 2 * before.timeStep &&
-           2 * frame.timeStep <= 3 * before.timeStep;
+    if (before.timeStep > 0 && 3 * frame.timeStep >= 2 * before.timeStep &&
+        2 * frame.timeStep <= 3 * before.timeStep)
+        return true;
+    // A line that stood mid-frame drops the shots that find it busy, and the next frame's step
+    // counts them: a whole number of the tool's shots, as the box fires them by its own clock.
+    if (shotSteps <= 0) return false;
+    const qint64 shots = (frame.timeStep + shotSteps / 2) / shotSteps;
+    return shots >= 1 && 100 * std::abs(frame.timeStep - shots * shotSteps) <= shotSteps;
 }
 
 SonicStream::SonicStream(int samples, float firingRate)

@@ -72,7 +72,9 @@ constexpr qint64 SonicInStepDepthCounts = 4096;
 // step is at least two thirds of `shotSteps`, the tool's firing interval in the box's 0.0001 s (0:
 // not known), since the box sends no two shots closer than the tool fires them, and, when
 // `beforeTimed` (the frame before is not the stream's first), within two thirds to three halves of
-// that frame's (a slow line that drops shots passes on every third or fourth). A frame read a byte
+// that frame's, or within a hundredth of a shot of a whole number of shots (a line that drops the
+// shots finding it busy passes on every third or fourth, and one that stood drops more; the step
+// counts from the frame sent before). A frame read a byte
 // or more off takes those fields from its neighbours' bytes (a waveform's samples, the depth's own
 // bytes, the voltage) and its status byte from the unused word or the ten bytes behind it; a
 // status it shows is not known to be the box's.

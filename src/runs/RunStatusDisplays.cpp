@@ -233,15 +233,15 @@ void showFrameDepthSpeed(const FrameTime& frame) {
     // The box's time from the frame before, 0.0001 s: its time step, or, at the clock's top
     // count, the box's own interval between frames when it has one longer than the clock counts
     // (a time run's sampling). Otherwise the time is not known (a depth run's winch stood longer).
-    qint64 boxTime = qint64(frame.timeStep) * std::max(frame.stepsPerFrame, 1);
+    // The step counts from the frame sent before, also when a busy line dropped shots between.
+    qint64 boxTime = frame.timeStep;
     if (frame.timeStep >= BoxClockTopCount)
         boxTime = frame.boxInterval > BoxClockTopCount ? frame.boxInterval : -1;
-    // The box's clock counts from its last shot or sample, sent or not. A frame read more than
-    // twice that, and UncountedGapMs, after the one before, with nothing read together with it
-    // from behind, came after time the box's clock does not tell (a stream that went quiet, a
-    // winch that stood longer than the clock counts): that time is the program's. A program held
-    // up reads the frame late together with those behind it, or no later than the box's next
-    // frame: the box's clock holds.
+    // A frame read more than twice the box's time, and UncountedGapMs, after the one before, with
+    // nothing read together with it from behind, came after time the box's clock does not tell (a
+    // stream that went quiet, a winch that stood longer than the clock counts): that time is the
+    // program's. A program held up reads the frame late together with those behind it, or no later
+    // than the box's next frame: the box's clock holds.
     const qint64 readTime = qint64(qint32(frame.readAt - run.FrameSpeedReadAt)) * 10;
     if (run.FrameSpeedStarted && !frame.readWithNext &&
         readTime > std::max<qint64>(boxTime, 0) * 2 + UncountedGapMs * 10)

@@ -102,10 +102,7 @@ constexpr int UncountedGapMs = 1000;
 
 // A run's frame as the speed measurement times it.
 struct FrameTime {
-    qint32 timeStep = 0;  // the box's time since its last shot or sample, 0.0001 s
-    // The shots or samples a frame stands for: a line slower than the shots carries only every
-    // so many, and the box's step counts from the last shot, sent or not.
-    int stepsPerFrame = 1;
+    qint32 timeStep = 0;        // the box's time since the frame before, 0.0001 s
     qint64 boxInterval = 0;     // the box's own interval between frames (a time run's sampling)
     quint32 readAt = 0;         // the tick at which the program read the frame's last byte
     bool readWithNext = false;  // the next frame's first bytes came in the same read

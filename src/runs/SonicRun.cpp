@@ -1,7 +1,6 @@
 #include "runs/SonicRun.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 #include "core/AppState.h"
@@ -49,17 +48,6 @@ SonicScreen& sonic() {
 
 float speedShown() {
     return float(runDisplays().Odometer[1].Value);
-}
-
-// The shots a frame stands for: a line slower than the tool's shots carries the shot that finds
-// it free, every so many (at 9600 baud a frame of 1000 samples takes 3.15 s, and of shots a second
-// every fourth goes), and the box's time step counts from the shot before, sent or not.
-int shotsPerFrame() {
-    const RunState& run = runState();
-    const int baud = linkState().VekBaudRate;
-    if (baud <= 0 || !(run.SonicFiringRate > 0)) return 1;
-    const double lineSeconds = run.SonicFrameLength * 10.0 / baud;
-    return std::max(1, int(std::ceil(lineSeconds / double(run.SonicFiringRate) - 1e-9)));
 }
 
 // Step 2: the run's state from fresh.
@@ -196,7 +184,6 @@ void handleFrame(const OneBasedBuffer<qint32>& buffer, quint32 readAt, bool read
         FrameTime frame;
         frame.timeStep = scan.ScanTimeStep;
         frame.readAt = readAt;
-        frame.stepsPerFrame = shotsPerFrame();
         frame.readWithNext = readWithNext;
         showFrameDepthSpeed(frame);
         platform::setStep(4);

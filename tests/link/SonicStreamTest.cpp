@@ -151,6 +151,14 @@ TEST_F(SonicStreamTest, AFrameIsTakenWhenTheNextShowsItWholeAndInStepOrTheStream
         {"a time step half the one before: out of step",
          [] { return framesOf(3, [](int k, Shot& s) { s.timeStep = k == 3 ? 5000 : 10000; }); },
          "F1 out", 1000},
+        // A line that stood mid-frame dropped the shots that found it busy: the next frame's
+        // step counts them, the one after it one shot again.
+        {"a time step of two shots between steps of one",
+         [] { return framesOf(4, [](int k, Shot& s) { s.timeStep = k == 3 ? 20000 : 10000; }); },
+         "F1 F2 F3 | F4", 1000},
+        {"a time step of two shots and a half after one: out of step",
+         [] { return framesOf(3, [](int k, Shot& s) { s.timeStep = k == 3 ? 25000 : 10000; }); },
+         "F1 out", 1000},
         {"time steps a third shorter than the tool fires: out of step",
          [] { return framesOf(3, [](int, Shot& s) { s.timeStep = 6600; }); }, "out", 1000},
         {"a voltage word of 13 bits: out of step",

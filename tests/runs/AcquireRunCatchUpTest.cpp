@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QFile>
 
 #include "AcquireRunSupport.h"
@@ -172,6 +174,25 @@ TEST_F(AcquireRunCatchUpTest, ScansReadInBurstsCarryTheSpeedOfTheBoxsFrames) {
     const std::vector<double> speeds = fileSpeeds(runState().RunFileName);
     ASSERT_GE(speeds.size(), 300u);
     expectSpeedsFromTheSecondReading(speeds, 30.0, 60);
+}
+
+// On a line slower than the winch's frames the box sends those that find the line free (at 9600
+// baud a K101 frame of 15 bytes takes 15.6 ms, and going down at 60 m/min by 1 cm one comes every
+// 10 ms): each step it sends is the time since the frame it sent before, so that the steps add up
+// to the run's time. Every scan on file carries 60 m/min from the run's second reading on.
+TEST_F(AcquireRunCatchUpTest, ScansOfALineSlowerThanTheWinchsFramesCarryItsSpeed) {
+    boxFor("K101", {}, veksim::BoxModel::Vek4, 60.0, 20.0);
+    depthSampling(1.0f);
+    stopWhenKept(clock(), 300);
+    start();
+
+    EXPECT_EQ(decodedScan().OverflowType, 0);
+    const QString file = runState().RunFileName;
+    const std::vector<double> depths = fileDepths(file);
+    ASSERT_GE(depths.size(), 300u);
+    // The line carried fewer frames than the winch gave: some 2 cm apart.
+    EXPECT_GT(std::abs(depths.back() - depths.front()), 0.011 * double(depths.size()));
+    expectSpeedsFromTheSecondReading(fileSpeeds(file), 60.0, 120);
 }
 
 // Scans come faster than the program can ever handle them (each costs it 5 ms, one comes every

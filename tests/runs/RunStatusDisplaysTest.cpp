@@ -208,7 +208,6 @@ TEST_F(RunStatusDisplaysTest, ARunsFramesAreTimedByTheBoxsClock) {
         qint64 readAfterMs;  // after the frame before
         bool readWithNext;
         double shown;
-        int stepsPerFrame = 1;
         qint64 every = 0;
     };
     const auto play = [&readAt](const char* what, std::initializer_list<Frame> frames) {
@@ -218,7 +217,6 @@ TEST_F(RunStatusDisplaysTest, ARunsFramesAreTimedByTheBoxsClock) {
             readAt += quint32(f.readAfterMs);
             FrameTime t;
             t.timeStep = f.step;
-            t.stepsPerFrame = f.stepsPerFrame;
             t.boxInterval = f.every;
             t.readAt = readAt;
             t.readWithNext = f.readWithNext;
@@ -241,15 +239,13 @@ TEST_F(RunStatusDisplaysTest, ARunsFramesAreTimedByTheBoxsClock) {
     // 1 m in 5 s: 12 m/min.
     play("frames the box never sent: read 5 s after the one before, 0.4 s by its clock",
          {{102.8f, 4000, 5000, false, 10}});
-    // A slow line carries every fourth shot: 0.4 m in four shots of 1 s is 6 m/min, the second
-    // frame read 1.5 s late.
-    play("every fourth shot",
-         {{103.2f, 10000, 4000, false, 9, 4}, {103.6f, 10000, 5500, false, 6, 4}});
+    // A slow line carries every fourth shot, the step counting from the frame sent before: 0.4 m
+    // in 4 s is 6 m/min, the second frame read 1.5 s late.
+    play("every fourth shot", {{103.2f, 40000, 4000, false, 9}, {103.6f, 40000, 5500, false, 6}});
     // A time run sampling every 10 s: the box's steps stand at the top count, its interval is the
     // sampling's; 0.5 m a frame is 3 m/min.
-    play("a time run sampling every 10 s",
-         {{104.1f, BoxClockTopCount, 10000, false, 4.5, 1, 100000},
-          {104.6f, BoxClockTopCount, 10000, false, 3, 1, 100000}});
+    play("a time run sampling every 10 s", {{104.1f, BoxClockTopCount, 10000, false, 4.5, 100000},
+                                            {104.6f, BoxClockTopCount, 10000, false, 3, 100000}});
     // Neither clock tells the time: the measurement starts again there, the speed shown staying.
     play("a step at the top count read together with the next",
          {{110.0f, BoxClockTopCount, 20000, true, 3}, {110.5f, 20000, 2000, false, 9}});

@@ -728,8 +728,9 @@ TEST_F(SonicRunTest, EachScanCarriesTheSpeedOfTheBoxsFramesThoughTakenLate) {
 // Every scan on file carries the speed of the box's frames, however the program reads them: down
 // at 6 m/min, a shot a second, the program is held up in its draws for up to 1.8 s at a time and
 // reads the frames in bursts. At 9600 baud a frame takes 3.15 s on the line, and the box sends
-// every fourth shot. From the run's second reading on (the first is the mean with no reading
-// before it) each scan's speed is within 1 % of 6.
+// every fourth shot, its time step counting from the frame it sent before. From the run's second
+// reading on (the first is the mean with no reading before it) each scan's speed is within 1 %
+// of 6.
 TEST_F(SonicRunTest, ScansReadInBurstsCarryTheSpeedOfTheBoxsFrames) {
     for (const int baud : {115200, 9600}) {
         SCOPED_TRACE(baud);

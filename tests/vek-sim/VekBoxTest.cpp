@@ -175,6 +175,10 @@ TEST(VekBox, SonicShotsTheLineCannotCarryAreDroppedNotQueued) {
     EXPECT_EQ(sent[0].number, 1);
     EXPECT_EQ(sent[1].number, 5);
     EXPECT_EQ(sent[2].number, 9);
+    // Each frame's time step is the time since the frame sent before it, the dropped shots in it.
+    EXPECT_EQ(sent[0].timeStep, 10000);
+    EXPECT_EQ(sent[1].timeStep, 40000);
+    EXPECT_EQ(sent[2].timeStep, 40000);
     // Halted: only the frame on the line ends, within one frame's time.
     h.ask("#Sh", 12000, 0);
     h.box.advanceTo(12000 + 3200);

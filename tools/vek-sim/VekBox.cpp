@@ -233,6 +233,7 @@ void VekBox::obey(const QString& command) {
         stream_ = Stream::Data;
         frameNumber_ = 0;
         lastFrameMs_ = nowMs_;
+        lastSentMs_ = nowMs_;
         depthReference_ = depthCount();
     } else if (c == "U") {
         reply(singleScanReply(config_.model, currentScan(quint16(timeStepMs_ * 10))));
@@ -283,6 +284,7 @@ void VekBox::obey(const QString& command) {
         stream_ = Stream::Sonic;
         frameNumber_ = 0;
         lastFrameMs_ = nowMs_;
+        lastSentMs_ = nowMs_;
     } else if (c == "#Sh") {
         if (stream_ == Stream::Sonic) stream_ = Stream::None;
     } else {
@@ -327,9 +329,13 @@ void VekBox::streamTick() {
 
 bool VekBox::nextFrame(quint16& timeStep, bool& faulty) {
     ++frameNumber_;
-    timeStep = quint16(std::min<qint64>((nowMs_ - lastFrameMs_) * 10, 65535));
+    // A scan's time step is the time since the scan before it, so that the steps add up to the
+    // run's time: shots or samples the busy line dropped between are in it.
+    timeStep = quint16(std::min<qint64>((nowMs_ - lastSentMs_) * 10, 65535));
     lastFrameMs_ = nowMs_;
     faulty = frameNumber_ >= config_.faults.fromFrame;
+    // A stream gone quiet loses its frames past the box, which counts from each.
+    if (faulty && config_.faults.streamStops) lastSentMs_ = nowMs_;
     return !(faulty && config_.faults.streamStops);
 }
 
@@ -340,6 +346,7 @@ void VekBox::sendDataFrame() {
     // The box's line still carries what went before: a frame that cannot go is dropped, never
     // queued behind it.
     if (lineFreeMs_ > nowMs_) return;
+    lastSentMs_ = nowMs_;
     const Faults& f = config_.faults;
     DataScan s = currentScan(timeStep);
     dataFrames_.push_back({frameNumber_, s.depthCount, nowMs_});
@@ -373,6 +380,7 @@ void VekBox::sendSonicFrame() {
     // At 9600 baud a frame takes longer on the line than the tool takes to fire again: the shots
     // that find the line busy are dropped.
     if (lineFreeMs_ > nowMs_) return;
+    lastSentMs_ = nowMs_;
     const Faults& f = config_.faults;
     s.depthCount = depthCount();
     s.voltage = voltageWord(powered_ ? volts_ : 0.0);

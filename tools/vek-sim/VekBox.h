@@ -207,7 +207,8 @@ class VekBox {
 
     Stream stream_ = Stream::None;
     int frameNumber_ = 0;
-    qint64 lastFrameMs_ = 0;
+    qint64 lastFrameMs_ = 0;  // the last shot or sample, sent or dropped
+    qint64 lastSentMs_ = 0;   // the last frame that went on the line: a time step counts from it
     int timeStepMs_ = 500;    // time sampling
     int depthStep_ = 0;       // depth sampling, counts (0: time sampling)
     int depthDirection_ = 1;  // +1 down, -1 up
