@@ -1,6 +1,7 @@
 #include "runs/SonicRun.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "core/AppState.h"
@@ -48,6 +49,19 @@ SonicScreen& sonic() {
 
 float speedShown() {
     return float(runDisplays().Odometer[1].Value);
+}
+
+// How long the box sends no frame before the run takes it as standing still: two firing
+// intervals, or, on a line slower than the shots, two of the frames the line carries (at 9600 baud
+// a frame of 1000 samples takes 3.15 s, and of shots a second one in four goes).
+int standingStillMs() {
+    const RunState& run = runState();
+    const int limit = silenceLimitMs(SamplingMethod::Time, run.SonicFiringRate);
+    const int baud = linkState().VekBaudRate;
+    if (baud <= 0 || !(run.SonicFiringRate > 0)) return limit;
+    const double lineSeconds = run.SonicFrameLength * 10.0 / baud;
+    const int shots = int(std::ceil(lineSeconds / double(run.SonicFiringRate) - 1e-9));
+    return limit * std::max(shots, 1);
 }
 
 // Step 2: the run's state from fresh.
@@ -259,10 +273,9 @@ void frameLoop() {
         qint32 count = 0;
         if (boxInStep() && decodedScan().ScansReceived >= 2 && frames.newestDepth(count))
             showNewestSonicDepth(scandecode::depthMetres(count));
-        // A box that sends no frame for two firing intervals stands still: the speed shows 0 and
-        // the run can be stopped.
-        if (GetTickCount() - a.LastScanTick >=
-            quint32(silenceLimitMs(SamplingMethod::Time, run.SonicFiringRate))) {
+        // A box that sends no frame for two of its frame intervals stands still: the speed shows 0
+        // and the run can be stopped.
+        if (GetTickCount() - a.LastScanTick >= quint32(standingStillMs())) {
             if (speedShown() != 0) {
                 runDisplays().Odometer[1].Value = 0;
                 runDisplays().changed();

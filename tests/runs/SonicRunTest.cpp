@@ -755,6 +755,31 @@ TEST_F(SonicRunTest, ScansReadInBurstsCarryTheSpeedOfTheBoxsFrames) {
     }
 }
 
+// On a line slower than the shots the box sends one in four (at 9600 baud a frame of 1000 samples
+// takes 3.15 s, a shot a second): the winch going down steadily at 6 m/min, the speed shown stays
+// 6 from the run's first full reading until Stop, and Stop stays off, as on a fast line.
+TEST_F(SonicRunTest, OnASlowLineTheSpeedShownStaysWhileTheWinchMoves) {
+    prepareSonic();
+    sonicBox({}, 6.0, 9600);
+    depthSampling(5.0f);
+    bool read = false;
+    int fell = 0;
+    clock().addListener([&](qint64) {
+        if (!runState().LoggingActive) return;
+        const double shown = runDisplays().Odometer[1].Value;
+        if (std::abs(shown - 6.0) < 0.06) read = true;
+        if (read && (shown == 0 || screen.stopEnabled)) ++fell;
+        if (acquireRunState().RunScans >= 10) runState().LoggingActive = false;
+    });
+    forced = false;
+    forceEndAfter(200000);
+    startSonic();
+
+    EXPECT_FALSE(forced);
+    EXPECT_TRUE(read);
+    EXPECT_EQ(fell, 0);
+}
+
 // The depth odometer shows the box's newest depth, though a frame is taken only once the next
 // one's marks came: down at 6 m/min, a shot a second, the box goes quiet once 5 scans are on file;
 // 3 s later the odometer shows the depth of the last frame it sent, not of the one before (10 cm
