@@ -117,6 +117,18 @@ class ReviewDepthPicturesTest : public RunFileTest {
         EXPECT_TRUE(s.picture.saveAsPng(artefactFolder() + "/" + picture + ".png"));
     }
 
+    // A run recorded in feet, exported to LAS from 330 to 400 ft as the export window does it.
+    LasExportOutcome feetRunExportedToLas() {
+        recordAndPlot(DepthUnits::Feet);
+        if (!prepareExport(projectFile("BH-7_GAMMA_01.trv")))
+            return {false, 0, {}, "the recorded run could not be loaded for export"};
+        GetLogList();
+        tickAllLogs(true);
+        lasExportSettings().ExportStart = 330;
+        lasExportSettings().ExportStop = 400;
+        RecordedStatus status;
+        return exportLASfile(status);
+    }
     static const DrawCall* textCall(const TestReviewScreen& s, const QString& text) {
         for (const DrawCall& c : s.recorder->calls())
             if (c.op == "TextOut" && c.text == text) return &c;
@@ -251,14 +263,7 @@ TEST_F(ReviewDepthPicturesTest, FeetRun) {
 // names its depths "FT", and the file manager's details, the plot's depth column and the file
 // details of the plot say feet, where they said "???" and "Metres".
 TEST_F(ReviewDepthPicturesTest, AFeetRunExportedToLasIsReadBackInFeet) {
-    recordAndPlot(DepthUnits::Feet);
-    ASSERT_TRUE(prepareExport(projectFile("BH-7_GAMMA_01.trv")));
-    GetLogList();
-    tickAllLogs(true);
-    lasExportSettings().ExportStart = 330;
-    lasExportSettings().ExportStop = 400;
-    RecordedStatus status;
-    const LasExportOutcome out = exportLASfile(status);
+    const LasExportOutcome out = feetRunExportedToLas();
     ASSERT_TRUE(out.written) << out.message.toStdString();
     const las_check::Parsed las = las_check::parse(platform::readWholeFile(out.path));
     ASSERT_NE(las_check::find(las, "~W", "STEP"), nullptr);
@@ -285,14 +290,7 @@ TEST_F(ReviewDepthPicturesTest, AFeetRunExportedToLasIsReadBackInFeet) {
 // "m" metres; a unit the reader cannot tell ("S") is said to be unknown by the depth column and
 // the details of the plot, never metres.
 TEST_F(ReviewDepthPicturesTest, ALasFilesDepthUnitIsReadAsItsWriterSpellsIt) {
-    recordAndPlot(DepthUnits::Feet);
-    ASSERT_TRUE(prepareExport(projectFile("BH-7_GAMMA_01.trv")));
-    GetLogList();
-    tickAllLogs(true);
-    lasExportSettings().ExportStart = 330;
-    lasExportSettings().ExportStop = 400;
-    RecordedStatus status;
-    const LasExportOutcome out = exportLASfile(status);
+    const LasExportOutcome out = feetRunExportedToLas();
     ASSERT_TRUE(out.written) << out.message.toStdString();
     const QByteArray exported = platform::readWholeFile(out.path);
     const struct {
