@@ -6,6 +6,7 @@
 #include "app/ScreenHelpers.h"
 #include "display/ReviewDepthDisplay.h"
 #include "platform/Clock.h"
+#include "platform/HeldPixel.h"
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
 
@@ -30,11 +31,11 @@ QString IntroSystemTestScreen::logScale() const {
 }
 
 int IntroSystemTestScreen::pictureScaleWidth() const {
-    return int(roundHalfEven(controls(screen_).pictlog->ScaleWidth()));
+    return platform::heldPixel(controls(screen_).pictlog->ScaleWidth());
 }
 
 int IntroSystemTestScreen::pictureTextWidth(const QString& text) const {
-    return int(roundHalfEven(controls(screen_).pictlog->TextWidth(text)));
+    return platform::heldPixel(controls(screen_).pictlog->TextWidth(text));
 }
 
 void IntroSystemTestScreen::drawReview() {

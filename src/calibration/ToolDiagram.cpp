@@ -5,6 +5,7 @@
 #include "platform/Canvas.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
+#include "platform/HeldPixel.h"
 #include "platform/ListRows.h"
 #include "platform/Numbers.h"
 
@@ -20,7 +21,7 @@ constexpr COLORREF DarkGrey = RGB(128, 128, 128);
 constexpr COLORREF LightRed = RGB(255, 0, 0);
 
 int whole(double v) {
-    return int(roundHalfEven(v));
+    return platform::heldPixel(v);
 }
 
 void line(Canvas& c, int x1, int y1, int x2, int y2) {

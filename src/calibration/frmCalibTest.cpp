@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,7 +17,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 #include <tuple>
+#include <utility>
 
 #include "calibration/CalibPoints.h"
 #include "link/LampLabel.h"
@@ -85,6 +88,27 @@ class Overlays : public QObject {
   private:
     QWidget* host_;
     std::vector<QWidget*> panels_;
+};
+
+// A panel's Click: the left button pressed anywhere on it, its text included (a press the text
+// leaves reaches the panel).
+class PanelClick : public QObject {
+  public:
+    PanelClick(QWidget* panel, std::function<void()> click)
+        : QObject(panel), routine_(panel->objectName() + " click"), click_(std::move(click)) {
+        panel->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::MouseButtonPress ||
+            static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+            return false;
+        platform::handleEvent(routine_, click_);
+        return true;
+    }
+
+  private:
+    QString routine_;
+    std::function<void()> click_;
 };
 
 // A column of captioned choices, one a row, and buttons across both columns.
@@ -255,10 +279,14 @@ void frmCalibTest::buildView() {
               "both taken at the same API setting.  The readings will be automatically "
               "subtracted to get an appropriate slope for API conversion.\nPlease proceed "
               "with the two readings.");
+    new PanelClick(gamma, [this] { picgamma_Click(); });
     gridOverlays->add(gamma);
-    gridOverlays->add(panel(picmultichannel, calib, "picmultichannel",
-                            "This sensor combination requires a simultaneous calibration on "
-                            "several channels.  Hence multiple channels will be recorded."));
+    auto* multichannel =
+        panel(picmultichannel, calib, "picmultichannel",
+              "This sensor combination requires a simultaneous calibration on several "
+              "channels.  Hence multiple channels will be recorded.");
+    new PanelClick(multichannel, [this] { picmultichannel_Click(); });
+    gridOverlays->add(multichannel);
     auto* options = panel(picoptions, calib, "picoptions");
     for (auto [caption, buttons, name] :
          {std::tuple{"Number of seconds to average", &optnumread, "optnumread"},

@@ -16,7 +16,7 @@
 
 QString projectFolder() {
     const AppState& app = appState();
-    return app.ProjectRoot + app.Current_project.trimmed();
+    return platform::joinPath(app.ProjectRoot, app.Current_project.trimmed());
 }
 
 std::optional<QString> holeFilePath(const QString& hole, const QString& suffix) {

@@ -172,9 +172,6 @@ struct LoadedLogStore {
     void setLogData(int kind, int log, int scan, float value) {
         changeLogData(kind, log)[scanIndex(scan)] = value;
     }
-    void setLogDataDisplay(int kind, int log, int scan, float value) {
-        changeLogDataDisplay(kind, log)[scanIndex(scan)] = value;
-    }
     // The column of one kind of one log, to change many scans (laid out as logDataColumn's).
     float* changeLogData(int kind, int log);
     float* changeLogDataDisplay(int kind, int log);

@@ -25,6 +25,7 @@
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
+#include "platform/Paths.h"
 #include "platform/RecordLayout.h"
 #include "platform/SharedState.h"
 #include "state/LinkState.h"
@@ -507,8 +508,9 @@ QString ruvoRunFilePath() {
     // An existing run file of that name in another letter case is that file.
     const QString folder = projectFolder();
     for (const QString& existing : folderFiles(folder, "*.trv"))
-        if (existing.compare(name, Qt::CaseInsensitive) == 0) return folder + "/" + existing;
-    return folder + "/" + name;
+        if (existing.compare(name, Qt::CaseInsensitive) == 0)
+            return platform::joinPath(folder, existing);
+    return platform::joinPath(folder, name);
 }
 
 void ruvoconvert(const QString& path) {

@@ -6,12 +6,13 @@
 #include "datafiles/LoadedLogStore.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
+#include "platform/HeldPixel.h"
 #include "platform/Numbers.h"
 
 namespace {
 
 int R(double value) {
-    return int(roundHalfEven(value));
+    return platform::heldPixel(value);
 }
 
 BullseyeLayout layout(float W, float H, double cyLift, double uMargin, double vMargin,

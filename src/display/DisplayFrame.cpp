@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "core/EventLog.h"
+#include "platform/HeldPixel.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
@@ -42,11 +43,11 @@ bool keepsBitmaps(const Canvas& target) {
 }
 
 int pixels(double scale) {
-    return int(std::lround(scale));
+    return heldPixel(scale);
 }
 
 int rounded(double value) {
-    return int(roundHalfEven(value));
+    return heldPixel(value);
 }
 
 // Whatever the caller showed while it worked (the hourglass), the pointer is the arrow again.

@@ -13,6 +13,7 @@
 #include "platform/Canvas.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
+#include "platform/HeldPixel.h"
 #include "platform/Numbers.h"
 #include "platform/SharedState.h"
 
@@ -202,11 +203,11 @@ void draw_editlogs(EditScreen& screen) {
     const double x =
         heldNear((double(values[cursor - 1]) - track.DispLeftValue) / perPixel + left, width);
     f.usePen(2, c.ForeColor1);
-    const int yr = int(roundHalfEven(y));
+    const int yr = heldPixel(y);
     f.line(0, yr, width - 3, yr);
     ed.EditCursorX = float(x);
     ed.EditCursorY = float(y);
-    auto rd = [](double v) { return int(roundHalfEven(v)); };
+    auto rd = [](double v) { return heldPixel(v); };
     f.dc().MoveToEx(rd(x - 2), rd(y - 2));
     f.dc().LineTo(rd(x - 2), rd(y + 2));
     f.dc().LineTo(rd(x + 2), rd(y + 2));
@@ -262,8 +263,8 @@ Font pictureBoldFont() {
 void markEditSpike(EditScreen& screen) {
     Canvas& dc = screen.pictureSurface();
     const EditDisplayState& ed = editDisplay();
-    const int x = int(roundHalfEven(ed.EditCursorX));
-    const int y = int(roundHalfEven(ed.EditCursorY));
+    const int x = heldPixel(ed.EditCursorX);
+    const int y = heldPixel(ed.EditCursorY);
     const Font oldFont = dc.SelectObject(pictureBoldFont());
     const COLORREF oldColour = dc.SetTextColor(QBColor(12));
     const int oldMode = dc.SetBkMode(TRANSPARENT);
@@ -277,8 +278,8 @@ void markEditSpike(EditScreen& screen) {
 
 void showNoEditSpikes(EditScreen& screen) {
     Canvas& dc = screen.pictureSurface();
-    const int x0 = int(roundHalfEven(screen.pictureScaleWidth() / 2.0 - 50));
-    const int y0 = int(roundHalfEven(editDisplay().EditCursorY + 10.0));
+    const int x0 = heldPixel(screen.pictureScaleWidth() / 2.0 - 50);
+    const int y0 = heldPixel(editDisplay().EditCursorY + 10.0);
     const Pen oldPen = dc.SelectObject(CreatePen(PS_SOLID, 1, QBColor(0)));
     const Brush oldBrush = dc.SelectObject(NullBrush());
     dc.Rectangle(x0, y0, x0 + 174, y0 + 35);

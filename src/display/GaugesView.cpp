@@ -24,7 +24,7 @@
 namespace {
 
 int px(double v) {
-    return int(roundHalfEven(v));
+    return platform::heldPixel(v);
 }
 
 // A scale end of a gauge as a whole number. The ends come from the tools database or the scale

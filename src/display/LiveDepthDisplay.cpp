@@ -83,8 +83,6 @@ struct Call {
     double yOfMetres(double m) const {
         return (m - double(keys.topKey) * 0.001 / factor) * factor * keys.pixelsPerUnit + 29;
     }
-    // y of a time in seconds (the time display's keys are thousandths of a second).
-    double yOfSeconds(double t) const { return yOfDisplay(t); }
 };
 
 // ---- layout
@@ -300,24 +298,13 @@ LayerChoice chooseLayer(platform::PictureBox& picture, const WindowKeys& keys, i
 
 // ---- curves and value boxes
 
-// Walks the slots of the window from their older end (time only grows in the ring).
-template <class Visit>
-void walkSlots(const Call& c, Visit visit) {
-    if (c.slotCount <= 0) return;
-    int slot =
-        (equipmentState().LogDirection == LogDirection::Up) && !c.time ? c.endSlot : c.startSlot;
-    for (int n = 0; n < c.slotCount; ++n) {
-        visit(slot);
-        slot = slot == LiveRings::UsedSlots ? 1 : slot + 1;
-    }
-}
-
 // Where (row, slot) of a ring lies in its cells.
 size_t cellIndex(int row, int slot) {
     return size_t(slot - 1) * LiveRings::Rows + size_t(row - 1);
 }
 
-// As walkSlots, with the slot's cells of `ring` (cell[row - 1] is row `row`).
+// Walks the slots of the window from their older end (time only grows in the ring), with each
+// slot's cells of `ring` (cell[row - 1] is row `row`).
 template <class Visit>
 void walkSlotCells(const Call& c, const std::vector<float>& ring, Visit visit) {
     if (c.slotCount <= 0) return;
@@ -429,8 +416,8 @@ void drawLogCurve(Call& c, const Position& p) {
     platform::RowRunPath path(rest, mergesRows(dc));
     const double left = double(t.AcqLogLeft(k));
     const bool clamped = type == 0 || type == 1 || !(turn > 0);
-    // The window's top in the units the points' rows are worked out from, as yOfSeconds and
-    // yOfMetres work it out.
+    // The window's top in the units the points' rows are worked out from: seconds (the time
+    // display's keys are thousandths of a second), or metres as yOfMetres works it out.
     const double top =
         c.time ? double(c.keys.topKey) * 0.001 : double(c.keys.topKey) * 0.001 / c.factor;
     const double factor = c.factor, ppu = c.keys.pixelsPerUnit;

@@ -12,6 +12,7 @@
 #include "equipment/ToolKinds.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
+#include "platform/HeldPixel.h"
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
 #include "state/DisplayState.h"
@@ -95,10 +96,10 @@ void derivedPair(int p) {
 void layTracks(platform::PictureBox& pictlog) {
     LiveDisplayTable& t = liveDisplayTable();
     if (t.AcqLogCount <= 0) return;
-    const double remaining =
-        roundHalfEven(pictlog.ScaleWidth() - monitorTraceState().MonitorTrackWidth -
-                      t.AcqDepthTrackWidth - t.AcqLithWidth - t.AcqMarkerWidth);
-    const int width = int(remaining) / t.AcqLogCount;
+    const int remaining =
+        platform::heldPixel(pictlog.ScaleWidth() - monitorTraceState().MonitorTrackWidth -
+                            t.AcqDepthTrackWidth - t.AcqLithWidth - t.AcqMarkerWidth);
+    const int width = remaining / t.AcqLogCount;
     for (int i = 1; i <= t.AcqLogCount; ++i) {
         t.AcqLogStartOffset(i) = qint16((i - 1) * width);
         t.AcqLogEndOffset(i) = qint16(t.AcqLogStartOffset(i) + width - 1);
@@ -138,7 +139,7 @@ void setupacquirelogparameters(platform::PictureBox& pictlog, const LiveDisplayC
     pictlog.setFontSize(8);
     const bool depthRun = settings().LoggingMethod == ::SamplingMethod::Depth;
     const QString label = depthRun ? Format(ds.DrillerDepthValue, "####0.00") : QString("99999.9");
-    t.AcqDepthTrackWidth = qint32(2 * roundHalfEven(pictlog.TextWidth(label)));
+    t.AcqDepthTrackWidth = qint32(2 * platform::heldPixel(pictlog.TextWidth(label)));
 
     if (depthRun && setup.ShowLithology) {
         loadTarviklithology();

@@ -12,6 +12,7 @@
 #include "display/TrackScales.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
+#include "platform/HeldPixel.h"
 #include "platform/Numbers.h"
 
 using namespace platform;
@@ -50,7 +51,7 @@ void drawLithology(review::Frame& f, int left, int width, int height, qint32 tk,
         auto fillInterval = [&] {
             yt = std::clamp(yt, 29.0, foot);
             yb = std::clamp(yb, 29.0, foot);
-            f.fill(left, int(roundHalfEven(yt)), left + width, int(roundHalfEven(yb)), colour);
+            f.fill(left, heldPixel(yt), left + width, heldPixel(yb), colour);
             filled = true;
         };
         if (yt >= 29 && yt <= height) {
@@ -68,7 +69,7 @@ void drawLithology(review::Frame& f, int left, int width, int height, qint32 tk,
         }
         if (!filled) continue;
         const QString name = st.LithName(i).trimmed();
-        const int y = int(roundHalfEven(yt)) + 2;
+        const int y = heldPixel(yt) + 2;
         if (0.9 * width > f.textSize(name).cx) {
             f.text(f.centredX(left, width, name), y, name);
         } else {

@@ -8,6 +8,7 @@
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
 #include "platform/GdiObjects.h"
+#include "platform/HeldPixel.h"
 #include "platform/Numbers.h"
 #include "platform/SharedState.h"
 #include "state/DisplayState.h"
@@ -93,7 +94,7 @@ void drawSonicRow(const SonicPicture& p, SonicView view, DrawRow drawRow) {
     const double w = double(W);
     // The extra tenth keeps the scroll's source inside the bitmap.
     std::unique_ptr<platform::Canvas> memory =
-        platform::Canvas::CreateCompatible(p.picture, W, int(roundHalfEven(1.1 * H)));
+        platform::Canvas::CreateCompatible(p.picture, W, platform::heldPixel(1.1 * H));
     if (!memory) {
         DisplayFrame::bitmapProblem();
         return;
@@ -122,7 +123,7 @@ void drawSonicRow(const SonicPicture& p, SonicView view, DrawRow drawRow) {
         const QString label =
             Format(double(linkState().CurrentDepth) * settings().DepthUnitFactor, "###0.00");
         const platform::SIZE size = dc.GetTextExtentPoint32(label);
-        dc.TextOut(int(roundHalfEven(xn - size.cx - 3)), int(roundHalfEven(y - size.cy * 0.5)),
+        dc.TextOut(platform::heldPixel(xn - size.cx - 3), platform::heldPixel(y - size.cy * 0.5),
                    label);
     }
     drawRow(dc, w, y, xn, xf);
@@ -148,12 +149,12 @@ void drawsonicwavelogs(const SonicPicture& p) {
     const int n = std::clamp<int>(runState().SonicSampleCount, 0, SonicWaveformPair::MaxSamples);
     drawSonicRow(
         p, SonicView::Traces, [&](platform::Canvas& dc, double w, double y, double xn, double xf) {
-            const int yi = int(roundHalfEven(y));
+            const int yi = platform::heldPixel(y);
             const platform::Pen previous =
                 dc.SelectObject(platform::CreatePen(platform::PS_SOLID, 1, platform::QBColor(12)));
             for (double x0 : {xn, xf}) {
-                dc.MoveToEx(int(roundHalfEven(x0)), yi);
-                dc.LineTo(int(roundHalfEven(0.4 * w + x0)), yi);
+                dc.MoveToEx(platform::heldPixel(x0), yi);
+                dc.LineTo(platform::heldPixel(0.4 * w + x0), yi);
             }
             dc.SelectObject(previous);
             const std::pair<double, float> panels[] = {
@@ -161,11 +162,11 @@ void drawsonicwavelogs(const SonicPicture& p) {
                 {xf, gainOf(p.autoscale, d.SonicFarGain, s.SonicPeakFar)}};
             for (int c = 1; c <= 2; ++c) {
                 const auto [x0, gain] = panels[c - 1];
-                dc.MoveToEx(int(roundHalfEven(x0)), yi);
+                dc.MoveToEx(platform::heldPixel(x0), yi);
                 for (int i = 1; i <= n; ++i)
-                    dc.LineTo(int(roundHalfEven(sampleX(w, n, i, x0))),
-                              int(roundHalfEven(
-                                  double(s.SonicFiltered(c, i)) * 30.0 / double(gain) + y)));
+                    dc.LineTo(platform::heldPixel(sampleX(w, n, i, x0)),
+                              platform::heldPixel(
+                                  double(s.SonicFiltered(c, i)) * 30.0 / double(gain) + y));
             }
         });
 }
@@ -179,7 +180,7 @@ void drawsonicdensitylogs(const SonicPicture& p) {
                      const std::pair<double, float> panels[] = {
                          {xn, gainOf(p.autoscale, d.SonicNearGain, s.SonicPeakNear)},
                          {xf, gainOf(p.autoscale, d.SonicFarGain, s.SonicPeakFar)}};
-                     const int yi = int(roundHalfEven(y));
+                     const int yi = platform::heldPixel(y);
                      for (int c = 1; c <= 2; ++c) {
                          const auto [x0, gain] = panels[c - 1];
                          for (int i = 1; i <= n; ++i) {
@@ -189,7 +190,7 @@ void drawsonicdensitylogs(const SonicPicture& p) {
                              s.SonicPixelColours(c, i) = s.SonicPalette(int(index));
                          }
                          for (int i = 1; i <= n; ++i) {
-                             const int x = int(roundHalfEven(sampleX(w, n, i, x0)));
+                             const int x = platform::heldPixel(sampleX(w, n, i, x0));
                              const auto colour = platform::COLORREF(s.SonicPixelColours(c, i));
                              for (int k = 0; k < 3; ++k) dc.SetPixel(x, yi + k, colour);
                          }

@@ -5,6 +5,7 @@
 #include "display/DisplayFrame.h"
 #include "platform/Format.h"
 #include "platform/GdiObjects.h"
+#include "platform/HeldPixel.h"
 #include "platform/Numbers.h"
 
 using platform::QBColor;
@@ -31,7 +32,7 @@ WindowKeys windowKeysAt(qint64 topKey, int scale, int scaleHeight) {
     k.gridStep = qint64(scale) * 10;
     k.majorStep = qint64(scale) * 50;
     k.firstGridKey = (k.topKey / k.gridStep + 1) * k.gridStep;
-    k.y0 = int(roundHalfEven(double(k.firstGridKey - k.topKey) / scale + 29));
+    k.y0 = platform::heldPixel(double(k.firstGridKey - k.topKey) / scale + 29);
     k.bottomKey = qint64(roundHalfEven(double(scaleHeight - 29) * scale + double(k.topKey)));
     k.pixelsPerUnit = 1000.0 / scale;
     return k;
@@ -50,7 +51,7 @@ void forEachScaleLine(float left, float right, int width, Line line) {
     for (int c = 0; x < width - 2;) {
         line(int(x));
         ++c;
-        x = roundHalfEven(c * step / range * (width - 2) - 1);
+        x = platform::heldPixel(c * step / range * (width - 2) - 1);
     }
 }
 
@@ -85,7 +86,7 @@ int drawWindowGrid(DisplayFrame& f, const WindowKeys& keys, int height,
         for (const GridColumn& c : columns) {
             if (c.kind == GridColumn::Track) f.line(c.left, y, c.left + c.width - 1, y);
             if (c.kind != GridColumn::Labelled) continue;
-            tick = int(roundHalfEven((c.width * 0.5 - 4) * 0.5));
+            tick = platform::heldPixel((c.width * 0.5 - 4) * 0.5);
             f.line(c.left, y, c.left + tick, y);
             f.line(c.left + c.width - tick - 1, y, c.left + c.width - 1, y);
             const double number = double(key) / 1000.0;

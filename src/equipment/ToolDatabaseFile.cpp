@@ -32,14 +32,6 @@ WinchRecord readWinchRecord(platform::BinaryFile& file, int toolCount, int j) {
     return WinchRecord::fromBytes(file.read(winchRecordOffset(toolCount, j), WinchRecord::Size));
 }
 
-void writeToolRecord(platform::BinaryFile& file, int i, const ToolRecord& tool) {
-    file.write(toolRecordOffset(i), tool.toBytes());
-}
-
-void writeWinchRecord(platform::BinaryFile& file, int toolCount, int j, const WinchRecord& winch) {
-    file.write(winchRecordOffset(toolCount, j), winch.toBytes());
-}
-
 namespace {
 
 bool isFactoryDatabase(const QString& path) {

@@ -29,9 +29,6 @@ ToolDatabaseHeader readDatabaseHeader(platform::BinaryFile& file);
 // Tool record i (from 1), and winch record j (from 1) of a file with `toolCount` tools.
 ToolRecord readToolRecord(platform::BinaryFile& file, int i);
 WinchRecord readWinchRecord(platform::BinaryFile& file, int toolCount, int j);
-// Rewrites one record in place (the file open for writing).
-void writeToolRecord(platform::BinaryFile& file, int i, const ToolRecord& tool);
-void writeWinchRecord(platform::BinaryFile& file, int toolCount, int j, const WinchRecord& winch);
 
 // Why a database cannot be used, when it is there: shorter than its header, a version that is no
 // version number (DamagedFiles.h) or, of the factory database, a critical version that is none,

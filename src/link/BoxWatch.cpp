@@ -69,11 +69,6 @@ void stopBoxWatch() {
     if (w.timer) w.timer->setEnabled(false);
 }
 
-bool boxWatchOn() {
-    const BoxWatch& w = boxWatch();
-    return w.timer && w.timer->Enabled();
-}
-
 void checkIdleBox() {
     BoxWatch& w = boxWatch();
     // An answer still due from the check before is not waited for twice.

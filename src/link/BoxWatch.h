@@ -42,7 +42,6 @@ BoxWatch& boxWatch();
 // the watch's to use. Stopping it forgets a check under way.
 void startBoxWatch(std::function<bool()> lineFree);
 void stopBoxWatch();
-bool boxWatchOn();
 
 // What the watch's timers do: a check, and the reading of its answer.
 void checkIdleBox();

@@ -37,12 +37,6 @@ void BarTool::setEnabled(bool on) {
     changed();
 }
 
-void BarTool::setToolTipText(const QString& toolTip) {
-    if (toolTip == toolTip_) return;
-    toolTip_ = toolTip;
-    changed();
-}
-
 void BarTool::setVisible(bool on) {
     if (on == visible_) return;
     visible_ = on;

@@ -39,7 +39,6 @@ class BarTool {
     const QString& Caption() const { return caption_; }
     void setCaption(const QString& caption);
     const QString& ToolTipText() const { return toolTip_; }
-    void setToolTipText(const QString& toolTip);
     // The picture: the name of the image it was taken from, empty for none.
     const QString& Picture() const { return picture_; }
     void setPicture(const QString& imageName);

@@ -47,8 +47,6 @@ class Form : public QDialog {
     explicit Form(const QString& name, QWidget* parent = nullptr);
     ~Form() override;
 
-    const QString& formName() const { return name_; }
-
     // The window's handlers, named as the program names them.
     virtual void Form_Load() {}
     virtual void Form_Activate() {}

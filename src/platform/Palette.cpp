@@ -17,8 +17,5 @@ QRgb paletteRgb(int index) {
 QColor paletteColour(int index) {
     return QColor(paletteRgb(index));
 }
-QColor logColour(int number) {
-    return paletteColour(number - 1);
-}
 
 }  // namespace platform

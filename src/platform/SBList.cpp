@@ -388,10 +388,4 @@ QColor SBList::codeColour(int code) const {
     return own != codeColours_.end() ? own->second : listColour(code);
 }
 
-void SBList::setHighlightColour(const QColor& colour) {
-    QPalette p = palette();
-    p.setColor(QPalette::Highlight, colour);
-    setPalette(p);
-}
-
 }  // namespace platform

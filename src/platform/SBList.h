@@ -77,11 +77,9 @@ class SBList : public QListWidget {
     int columnOffset(int column, int regularWidth) const;
     int columnLeft(int column) const;
     static constexpr int TextLeft = 2;
-    void setHighlightColour(const QColor& colour);
     // The colour of lines that carry no colour code of their own (black unless set); shown
     // lines take it at once.
     void setForeColour(const QColor& colour);
-    QColor foreColour() const { return foreColour_; }
     // Gives one of the list's colour codes ("\1" ...) another colour in this list alone; shown
     // lines take it at once.
     void setCodeColour(int code, const QColor& colour);

@@ -20,7 +20,6 @@ class StatusBar : public QFrame {
     StatusBar(int panels, std::function<QPixmap(const QString& name)> picture,
               QWidget* parent = nullptr);
 
-    int panelCount() const { return int(panels_.size()); }
     QString panelText(int panel) const;
     void setPanelText(int panel, const QString& text);
     QString panelPicture(int panel) const;

@@ -96,9 +96,6 @@ quint64 totalMemoryBytes() {
     if (machineOverride()) return machineOverride()->totalMemoryBytes;
     return meminfoField("MemTotal:");
 }
-quint64 availableMemoryBytes() {
-    return meminfoField("MemAvailable:");
-}
 
 ScreenFacts screenFacts() {
     if (screenOverride()) return *screenOverride();

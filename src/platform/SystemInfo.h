@@ -11,9 +11,8 @@ namespace platform {
 // The operating system as one line: distribution and kernel ("Debian GNU/Linux 12 (bookworm),
 // Linux 6.1.0-18-amd64").
 QString operatingSystemText();
-// Installed and available memory in bytes.
+// Installed memory in bytes.
 quint64 totalMemoryBytes();
-quint64 availableMemoryBytes();
 // Tests name the machine once, so that a file recording the computer it was written on (a run
 // file's hole header, the errors file) holds the same bytes on every machine (empty: ask the
 // system again).

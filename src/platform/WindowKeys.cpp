@@ -116,16 +116,6 @@ void setEscapeRejects(QDialog& window) {
     keysOf(window).rejects = true;
 }
 
-QPushButton* enterButtonOf(const QWidget& window) {
-    const WindowKeys* keys = findKeys(window);
-    return keys ? keys->shown(keys->enter) : nullptr;
-}
-
-QPushButton* escapeButtonOf(const QWidget& window) {
-    const WindowKeys* keys = findKeys(window);
-    return keys ? keys->shown(keys->escape) : nullptr;
-}
-
 bool escapeRejects(const QWidget& window) {
     const WindowKeys* keys = findKeys(window);
     return keys && keys->rejects;

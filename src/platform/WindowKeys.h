@@ -12,7 +12,6 @@
 #include <QString>
 
 class QDialog;
-class QPushButton;
 class QWidget;
 
 namespace platform {
@@ -24,9 +23,7 @@ void setKeyButtons(QDialog& window, const QString& enter, const QString& escape)
 // Escape, wherever the focus is in the window, is its `reject`.
 void setEscapeRejects(QDialog& window);
 
-// What the keys press in a window now (null: nothing), and whether Escape is its `reject`.
-QPushButton* enterButtonOf(const QWidget& window);
-QPushButton* escapeButtonOf(const QWidget& window);
+// Whether Escape is the window's `reject`.
 bool escapeRejects(const QWidget& window);
 
 }  // namespace platform

@@ -165,7 +165,9 @@ void LocateToolsInFiles() {
     for (const QString& name : runFilesOfProject(&refused)) {
         QString id, serial, description;
         std::optional<SamplingMethod> method;
-        if (!GetToolIDSerial(batchFolder() + name, id, serial, description, method)) continue;
+        if (!GetToolIDSerial(platform::joinPath(batchFolder(), name), id, serial, description,
+                             method))
+            continue;
         const auto same = std::find_if(b.tools.begin(), b.tools.end(), [&](const BatchTool& t) {
             return t.ID == id && t.Serial == serial;
         });
@@ -193,7 +195,9 @@ void GetToolFilenames(int tool) {
     for (const QString& name : runFilesOfProject()) {
         QString id, serial, description;
         std::optional<SamplingMethod> method;
-        if (!GetToolIDSerial(batchFolder() + name, id, serial, description, method)) continue;
+        if (!GetToolIDSerial(platform::joinPath(batchFolder(), name), id, serial, description,
+                             method))
+            continue;
         if (id != chosen.ID || serial != chosen.Serial) continue;
         if (method == SamplingMethod::Depth)
             available << name;
@@ -282,7 +286,7 @@ bool GetBatchLogList() {
     lasExportSettings().ExportLogCount = 0;
     b.entryLogs.clear();
     if (b.filesPROC.count() == 0) return false;
-    const QString path = batchFolder() + b.filesPROC.at(0).display;
+    const QString path = platform::joinPath(batchFolder(), b.filesPROC.at(0).display);
     printState().ExportFileName = path;
     // Damaged or gone since it was added: the "File error" box says why, as wherever the program
     // refuses a run file, and the file is no longer offered.
@@ -403,7 +407,7 @@ void exportBatchFiles(LasExportStatus& status) {
         // Each rejected file's row says why; the note under the list says only that files had
         // no scans, so no other reason brings it up.
         const auto reject = [&](const QString& why) { result(QStringLiteral("Reject"), why); };
-        const QString path = batchFolder() + name;
+        const QString path = platform::joinPath(batchFolder(), name);
         printState().ExportFileName = path;
         const LoadedLogStore& st = loadedLogStore();
         // A file damaged since it was listed: its row says why the reader refuses it, with no

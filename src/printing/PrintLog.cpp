@@ -16,6 +16,7 @@
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
+#include "platform/Paths.h"
 #include "platform/Printer.h"
 #include "platform/SharedState.h"
 #include "printing/LogHeading.h"
@@ -77,7 +78,8 @@ void linesOnPage(double n, double origin, double step, double lo, double hi, dou
 
 QString printDocumentFile(const QString& path) {
     const AppState& app = appState();
-    const QString project = QDir::cleanPath(app.ProjectRoot + app.Current_project.trimmed());
+    const QString project =
+        QDir::cleanPath(platform::joinPath(app.ProjectRoot, app.Current_project.trimmed()));
     const QString clean = QDir::cleanPath(path);
     QString below = QFileInfo(clean).fileName();
     if (!app.Current_project.trimmed().isEmpty() && clean.startsWith(project + '/'))

@@ -71,8 +71,6 @@ class frmLASexport : public platform::Form, public platform::DefaultInstance<frm
     QStringList lbexportText;
     QStringList picmessageText;
 
-    // Whether an export is running (the window's lists and Close wait for it).
-    bool exporting() const { return exporting_; }
     // `before` and the path, as much of the path's front left out ("...") as the status line
     // needs to show it on one line.
     QString fittedPath(const QString& before, const QString& path);

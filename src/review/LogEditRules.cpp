@@ -13,6 +13,7 @@
 #include "datafiles/lumbra_file.h"
 #include "equipment/CalibrationRecords.h"
 #include "platform/Format.h"
+#include "platform/HeldPixel.h"
 #include "platform/Numbers.h"
 #include "platform/Utilities.h"
 
@@ -458,7 +459,7 @@ TraceStatistics tracestatistics(const float* v, const float* depths, qint32 n, f
 }
 
 int statisticsRowHeight(int height) {
-    return int(roundHalfEven((height - 20) / 20.0));
+    return platform::heldPixel((height - 20) / 20.0);
 }
 
 // ---- header, hole name and tool

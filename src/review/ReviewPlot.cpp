@@ -18,6 +18,7 @@
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
+#include "platform/Paths.h"
 #include "state/DisplayState.h"
 #include "state/PrintState.h"
 
@@ -215,7 +216,7 @@ PlotOutcome plotRuvoFile(const QString& path, int pictureWidth,
 }
 
 QString reviewCaption(const QString& fileName) {
-    return "..." + appState().Current_project + "/" + fileName;
+    return "..." + platform::joinPath(appState().Current_project, fileName);
 }
 
 PlotOutcome plotLasFile(const QString& path, int pictureWidth,
@@ -242,7 +243,7 @@ PlotOutcome plotLasFile(const QString& path, int pictureWidth,
         MsgBox("The LAS file " + las.LASFileName +
                    " is shown without some of its data: " + notes.join(".\r\n") + ".",
                vbOKOnly + vbExclamation, "Tarvik");
-    out.captionSuffix = "    " + appState().Current_project + "/" + las.LASFileName;
+    out.captionSuffix = "    " + platform::joinPath(appState().Current_project, las.LASFileName);
     fileFacts(LoadedFileOrigin::LAS, Format(las.LASVersion, ""), las.LASStep,
               lasDepthUnits(las.LASUnits), las.LASFileName, path, las.LASFileLength);
 

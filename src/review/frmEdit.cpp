@@ -30,6 +30,7 @@
 #include "platform/ErrorTrap.h"
 #include "platform/Events.h"
 #include "platform/Format.h"
+#include "platform/HeldPixel.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/Palette.h"
@@ -484,13 +485,13 @@ void frmEdit::Form_Activate() {
     pictlog->setFontSize(8);
     ReviewDisplayTable& table = reviewDisplayTable();
     table.DepthTrackWidth =
-        2 * int(roundHalfEven(pictlog->TextWidth(Format(st.FileDepthMax, "####0.00"))));
+        2 * platform::heldPixel(pictlog->TextWidth(Format(st.FileDepthMax, "####0.00")));
     // A file whose only channel is the speed has no trace to show: no track is left from an
     // earlier file.
     table.Track(1) = ReviewTrack{};
     showSensorTrack();
     table.DisplayLogCount = sensornames.ListCount() > 0 ? 1 : 0;
-    const int trackWidth = int(roundHalfEven(pictlog->ScaleWidth() - table.DepthTrackWidth));
+    const int trackWidth = platform::heldPixel(pictlog->ScaleWidth() - table.DepthTrackWidth);
     table.Track(1).DispLeftPixel = 0;
     table.Track(1).DispRightPixel = trackWidth - 1;
     DoEvents();

@@ -224,7 +224,7 @@ void Vek_ShowDepthSpeed() {
 }
 
 void showFrameDepthSpeed(const FrameTime& frame) {
-    const platform::RoutineScope routineScope("VekFunctions-Vek_ShowDepthSpeed");
+    const platform::RoutineScope routineScope("VekFunctions-showFrameDepthSpeed");
     RunState& run = runState();
     OdometerDisplay& speedOdometer = runDisplays().Odometer[1];
     const float depth = linkState().CurrentDepth;

@@ -12,6 +12,7 @@
 #include "platform/GdiObjects.h"
 #include "platform/NamedChild.h"
 #include "platform/Numbers.h"
+#include "platform/Paths.h"
 #include "platform/SBList.h"
 #include "platform/SystemInfo.h"
 #include "platform/WindowKeys.h"
@@ -91,7 +92,8 @@ void frmDemo::getprojectfiles() {
     const platform::RoutineScope routineScope("Get project files");
     filelist->Clear();
     const AppState& app = appState();
-    for (const DemoFileEntry& e : demoProjectFiles(app.ProjectRoot + app.Current_project))
+    for (const DemoFileEntry& e :
+         demoProjectFiles(platform::joinPath(app.ProjectRoot, app.Current_project)))
         filelist->AddItem(e.text, e.path, -1);
 }
 

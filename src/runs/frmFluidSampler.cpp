@@ -159,7 +159,8 @@ void frmFluidSampler::Form_Load() {
 
     // The tool's help pictures, in name order.
     helplist.clear();
-    const QDir folder(platform::programFolder() + "/help/calibration");
+    const QDir folder(
+        platform::joinPath(platform::joinPath(platform::programFolder(), "help"), "calibration"));
     for (const QString& name : folder.entryList({"K135-*.gif"}, QDir::Files, QDir::Name))
         helplist << platform::joinPath(folder.path(), name);
     HelpPage = 1;

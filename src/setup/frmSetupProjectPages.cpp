@@ -249,7 +249,7 @@ void frmSetup::comaddproject_Click() {
         MsgBox("Are you sure you wish to create this new project  " + setup_newproject.Text(),
                vbInformation | vbOKCancel, "Create new project check");
     if (answer == vbOK) {
-        const QString folder = projects::rootFolder(drive) + "/" + name;
+        const QString folder = platform::joinPath(projects::rootFolder(drive), name);
         if (!makeOrTell(folder)) {
             showDrive();
             return;
@@ -261,7 +261,7 @@ void frmSetup::comaddproject_Click() {
                          "project.\r\n\r\nWould you like to change this option now and create "
                          "this directory ?? ",
                          vbInformation | vbYesNo, "Backup directory check") == vbYes;
-        if (backup) makeOrTell(folder + "/Backup");
+        if (backup) makeOrTell(platform::joinPath(folder, "Backup"));
         setup_newproject.setText("");
         comaddproject.setEnabled(false);
     }

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QThread>
@@ -257,6 +258,42 @@ TEST_F(CalibrationWorkbenchTest, ThePanelsOverTheGridAndTheGraphHideWhatLiesBene
         w.compolyhistory.Click();
         seenAsItself("picpolyoptions");
         w.comclosepolyopt.Click();
+    });
+}
+
+// The notes laid over the points grid, a gamma sensor's two readings and a group's several
+// channels, are put away by a click on them: on the note's text as anywhere else on it.
+TEST_F(CalibrationWorkbenchTest, AClickOnANoteOverThePointsGridPutsItAway) {
+    onShownWorkbench([](frmCalibTest& w) {
+        const auto click = [](QWidget* on, QPoint at) {
+            for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                QMouseEvent e(type, QPointF(at), QPointF(on->mapToGlobal(at)), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                              Qt::NoModifier);
+                QApplication::sendEvent(on, &e);
+            }
+            QApplication::processEvents();
+        };
+        w.Tbtest.setTab(1);
+        QApplication::processEvents();
+        ASSERT_EQ(w.sensornamescal.Text().trimmed(), "GAMMA");
+        auto* gamma = w.findChild<QWidget*>("picgamma");
+        ASSERT_TRUE(gamma && gamma->isVisible());
+        auto* text = gamma->findChild<QLabel*>();
+        ASSERT_TRUE(text);
+        click(text, text->rect().center());
+        EXPECT_FALSE(w.picgamma.Visible());
+        EXPECT_FALSE(gamma->isVisible());
+
+        w.sensornamescal.setListIndex(1);
+        ASSERT_EQ(w.sensornamescal.Text().trimmed(), "DENSITY");
+        QApplication::processEvents();
+        auto* channels = w.findChild<QWidget*>("picmultichannel");
+        ASSERT_TRUE(channels && channels->isVisible());
+        // Its edge, beside the text.
+        click(channels, QPoint(2, channels->height() - 2));
+        EXPECT_FALSE(w.picmultichannel.Visible());
+        EXPECT_FALSE(channels->isVisible());
     });
 }
 

@@ -222,6 +222,39 @@ TEST_F(LasReaderTest, CurveDescriptionsLoseTheirNumberOnly) {
     EXPECT_EQ(count, 1);
 }
 
+// A LAS file's depth unit as writers spell it: the letter, the abbreviation or the word, either
+// case, British or American; any other unit is neither (the file's depths are not taken as
+// metres or feet on a guess).
+TEST(LasDepthUnits, EverySpellingOfMetresOrFeetAndNoOtherUnit) {
+    using U = std::optional<DepthUnits>;
+    const struct {
+        const char* unit;
+        U units;
+    } cases[] = {
+        {"M", DepthUnits::Metres},
+        {"m", DepthUnits::Metres},
+        {"METRE", DepthUnits::Metres},
+        {"Metres", DepthUnits::Metres},
+        {"meter", DepthUnits::Metres},
+        {"METERS", DepthUnits::Metres},
+        {" M  ", DepthUnits::Metres},
+        {"F", DepthUnits::Feet},
+        {"ft", DepthUnits::Feet},
+        {"FT", DepthUnits::Feet},
+        {"Foot", DepthUnits::Feet},
+        {"FEET", DepthUnits::Feet},
+        {"", std::nullopt},
+        {"MM", std::nullopt},
+        {"CM", std::nullopt},
+        {"S", std::nullopt},
+        {"FT.", std::nullopt},
+        {"METRES FEET", std::nullopt},
+        {"F T", std::nullopt},
+        {"MTR", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(lasDepthUnits(c.unit), c.units) << '"' << c.unit << '"';
+}
+
 TEST_F(LasReaderTest, FilesFromElsewhereAreReadAsWrittenOrRefused) {
     for (const ForeignLas& f : foreignLasFiles())
         for (const QString lineEnd : {"\r\n", "\n", "\r"}) {

@@ -2,7 +2,9 @@
 // folder) is made by the one join, platform::joinPath. Qt's own joins (a QDir's filePath,
 // absoluteFilePath or exists of a name) give a name that begins with ":" back alone, which Qt then
 // reads as one of the program's built-in resources: the file would be looked for, or written,
-// elsewhere than in its folder. Reads the real source tree; a break names the file and the line.
+// elsewhere than in its folder. A join of its own ("/" added between a folder and a name, or a
+// name added to a folder or root) would pass such a name, or another the join is mended for, by
+// the one place that holds them. Reads the real source tree; a break names the file and the line.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 
 #include "SourceCode.h"
 #include "support/BuildPaths.h"
@@ -23,6 +26,26 @@ std::vector<int> qtJoins(const QString& text) {
     return layout_check::codeLinesMatching(text, join);
 }
 
+// The lines (from 1) of a file's code that join by hand: a text that begins with "/" added on
+// (`folder + "/" + name`, `folder + "/Backup"`), a "/" character added between two parts, or a
+// name added to a folder or a root (`ProjectRoot + project`, `batchFolder() + name`): anything
+// named ...Root, ...Folder or ...folder, or a call of it, with a "+" and then no text.
+std::vector<int> handJoins(const QString& text) {
+    static const QRegularExpression join(
+        R"(\+=?\s*(?:(?:QStringLiteral|QLatin1String|QString)\s*\(\s*)?(?:u8?|u|U|L)?"/)"
+        R"(|\+=?\s*(?:(?:QLatin1Char|QChar)\s*\(\s*)?'/'\s*\)?\s*\+)"
+        R"(|\b\w*(?:Root|Folder|folder)\b(?:\s*\(\s*\))?\s*\+=?\s*(?![\s"'=+\d]))");
+    return layout_check::codeLinesMatching(text, join, true);
+}
+
+// Files that add "/" for what is no path: a setting's key is its section and its name joined by
+// "/"; and the join itself, with the data root's own folders.
+bool joinsNoPath(const QString& file) {
+    static const QStringList files = {"platform/Paths.cpp", "platform/Settings.cpp",
+                                      "core/RegistrySettings.cpp"};
+    return files.contains(file);
+}
+
 }  // namespace
 
 TEST(PathJoins, EveryPathMadeFromANameIsMadeByTheOneJoin) {
@@ -34,10 +57,16 @@ TEST(PathJoins, EveryPathMadeFromANameIsMadeByTheOneJoin) {
         QFile f(full);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << full.toStdString();
         ++files;
-        for (int line : qtJoins(QString::fromUtf8(f.readAll())))
-            ADD_FAILURE() << "src/" << QDir(src).relativeFilePath(full).toStdString() << ":" << line
+        const QString file = QDir(src).relativeFilePath(full);
+        const QString text = QString::fromUtf8(f.readAll());
+        for (int line : qtJoins(text))
+            ADD_FAILURE() << "src/" << file.toStdString() << ":" << line
                           << " joins a name to a folder with Qt's own join: use "
                              "platform::joinPath";
+        if (joinsNoPath(file)) continue;
+        for (int line : handJoins(text))
+            ADD_FAILURE() << "src/" << file.toStdString() << ":" << line
+                          << " joins a name to a folder by hand: use platform::joinPath";
     }
     EXPECT_GT(files, 50) << "source tree not found under " << src.toStdString();
 }
@@ -60,4 +89,30 @@ TEST(PathJoins, TheCheckFindsQtsJoinsAndNothingElse) {
         {"MsgBox(\"see dir.filePath(name)\");", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(qtJoins(QString::fromUtf8(c.code)), c.lines) << c.code;
+}
+
+// The check of joins by hand, on made-up code.
+TEST(PathJoins, TheCheckFindsJoinsByHandAndNothingElse) {
+    struct Case {
+        const char* code;
+        std::vector<int> lines;
+    };
+    const Case cases[] = {
+        {"return folder + \"/\" + name;", {1}},
+        {"x();\nmakeOrTell(folder + \"/Backup\");", {2}},
+        {"const QString p = root + QStringLiteral(\"/Program\");", {1}},
+        {"path += \"/\";", {1}},
+        {"return a + '/' + b;\nreturn a + QLatin1Char('/') + b;", {1, 2}},
+        {"return app.ProjectRoot + app.Current_project;", {1}},
+        {"open(batchFolder() + name);", {1}},
+        {"const QString p = projectFolder() +name;", {1}},
+        {"return platform::joinPath(folder, name);", {}},
+        {"MsgBox(\"Cannot write \" + folder + \". Check it.\");", {}},
+        {"return prefix + '/';", {}},
+        {"count = folderCount + 1;\nint n = rootFolder + 1;", {}},
+        {"// folder + \"/\" + name\nok();", {}},
+        {"MsgBox(\"a + \\\"/b\\\" c\");", {}},
+        {"if (folder == other) return;\nfolder += 1;", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(handJoins(QString::fromUtf8(c.code)), c.lines) << c.code;
 }

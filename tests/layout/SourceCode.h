@@ -9,10 +9,12 @@
 namespace layout_check {
 
 // The code of a file with its comments and the contents of its texts blanked out (lines kept),
-// so that prose or a message that mentions a call does not count as one.
-inline QString codeOf(const QString& text) {
+// so that prose or a message that mentions a call does not count as one. With `keepTextStarts`,
+// each text and character keeps its first character (a "/" that begins a text stays seen).
+inline QString codeOf(const QString& text, bool keepTextStarts = false) {
     QString out = text;
     enum { Code, Line, Block, Text, Char } state = Code;
+    bool atStart = false;  // at the first character of a text or character
     for (qsizetype i = 0; i < out.size(); ++i) {
         const QChar c = out[i];
         const QChar next = i + 1 < out.size() ? out[i + 1] : QChar();
@@ -26,8 +28,10 @@ inline QString codeOf(const QString& text) {
                     out[i] = ' ';
                 } else if (c == '"') {
                     state = Text;
+                    atStart = true;
                 } else if (c == '\'') {
                     state = Char;
+                    atStart = true;
                 }
                 break;
             case Line:
@@ -46,24 +50,29 @@ inline QString codeOf(const QString& text) {
                 }
                 break;
             case Text:
-            case Char:
+            case Char: {
+                const bool keep = keepTextStarts && atStart;
+                atStart = false;
                 if (c == '\\') {
                     out[i] = ' ';
                     if (i + 1 < out.size() && out[i + 1] != '\n') out[++i] = ' ';
                 } else if (c == (state == Text ? '"' : '\'')) {
                     state = Code;
-                } else if (c != '\n') {
+                } else if (c != '\n' && !keep) {
                     out[i] = ' ';
                 }
                 break;
+            }
         }
     }
     return out;
 }
 
-// The lines (from 1) of a file's code, its comments and texts left out, where `what` matches.
-inline std::vector<int> codeLinesMatching(const QString& text, const QRegularExpression& what) {
-    const QString code = codeOf(text);
+// The lines (from 1) of a file's code, its comments and texts left out (all but their first
+// characters, with `keepTextStarts`), where `what` matches.
+inline std::vector<int> codeLinesMatching(const QString& text, const QRegularExpression& what,
+                                          bool keepTextStarts = false) {
+    const QString code = codeOf(text, keepTextStarts);
     std::vector<int> lines;
     for (auto m = what.globalMatch(code); m.hasNext();)
         lines.push_back(int(code.left(m.next().capturedStart()).count('\n')) + 1);

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 
+#include <cmath>
 #include <csignal>
 #include <functional>
 
@@ -79,12 +80,26 @@ TEST_F(DiagnosticsPtyTest, ScansStreamUntilStopAndAPresetWaitsForTheWinch) {
         w.grab().toImage().save(artefactFolder() + "/diagnostics-after-stream.png");
         w.vektab.setTab(0);
 
+        // The window reads the box's count back a fixed time after it asks, as the box answers at
+        // once. vek-sim is a process of this machine: on a loaded one it may answer after the
+        // window looked (the read-back missing), or take the preset and the read-back in one
+        // instant of its time, in which no winch moves. The operator presses again; the verdict
+        // is the window's on the first read-back that tells the winch's state.
+        const auto presetVerdict = [&](bool winchRuns) {
+            QElapsedTimer t;
+            t.start();
+            do {
+                w.cominitdepth.Click();
+                const LinkState& link = linkState();
+                const bool moved = std::abs(link.CurrentDepth - 500.0f) > 0.001f;
+                if (!link.DepthReplyMissing && (moved || !winchRuns)) return lastOf(listed(w));
+            } while (t.elapsed() < 60000);
+            return QString("no read-back from the box in a minute");
+        };
         // The winch moves: the box's count runs on before it is read back.
-        w.cominitdepth.Click();
-        EXPECT_EQ(lastOf(listed(w)), "Unable to set depth - is winch running ??");
+        EXPECT_EQ(presetVerdict(true), "Unable to set depth - is winch running ??");
         ASSERT_TRUE(sim.moveWinch("stop"));
-        w.cominitdepth.Click();
-        EXPECT_EQ(lastOf(listed(w)), "Depth successfully set to 500.00 metres");
+        EXPECT_EQ(presetVerdict(false), "Depth successfully set to 500.00 metres");
         EXPECT_TRUE(sim.waitForCommand("D200000"));
 
         // The winch test follows the winch again.

@@ -1,5 +1,6 @@
 #include "runs/RunStatusDisplays.h"
 
+#include <functional>
 #include <memory>
 
 #include "core/AppState.h"
@@ -7,6 +8,7 @@
 #include "link/LinkScreen.h"
 #include "link/VekFunctions.h"
 #include "platform/DrawingRecorder.h"
+#include "platform/ErrorTrap.h"
 #include "platform/PictureBox.h"
 #include "state/DecodedScan.h"
 #include "state/DisplayState.h"
@@ -249,6 +251,26 @@ TEST_F(RunStatusDisplaysTest, ARunsFramesAreTimedByTheBoxsClock) {
     // Neither clock tells the time: the measurement starts again there, the speed shown staying.
     play("a step at the top count read together with the next",
          {{110.0f, BoxClockTopCount, 20000, true, 3}, {110.5f, 20000, 2000, false, 9}});
+}
+
+// A fault while the depth and speed are shown is reported under the routine that showed them:
+// the poll's, or a run's frame by frame.
+TEST_F(RunStatusDisplaysTest, AFaultShowingDepthAndSpeedNamesItsOwnRoutine) {
+    appState().ProgramState = ProgramState::Acquire;
+    runDisplays().onChanged = [] { platform::raiseFault(platform::errOverflow); };
+    const struct {
+        const char* routine;
+        std::function<void()> show;
+    } cases[] = {
+        {"VekFunctions-Vek_ShowDepthSpeed", [] { Vek_ShowDepthSpeed(); }},
+        {"VekFunctions-showFrameDepthSpeed", [] { showFrameDepthSpeed(FrameTime{}); }},
+    };
+    for (const auto& c : cases) {
+        platform::errorContext().RoutineName = "before";
+        EXPECT_THROW(c.show(), platform::RuntimeFault) << c.routine;
+        EXPECT_EQ(platform::errorContext().RoutineName, QString(c.routine));
+    }
+    runDisplays().onChanged = nullptr;
 }
 
 TEST_F(RunStatusDisplaysTest, OutsideARunOrWinchRunTheSpeedReadsZeroAndTheReferenceStays) {

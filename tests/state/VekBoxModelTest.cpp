@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/BoxNumbers.h"
 #include "state/LinkState.h"
 
 namespace {
@@ -34,6 +35,30 @@ TEST(VekBoxModel, EveryNameComesBackAsItWasRead) {
     setVekModelFromName(link, "Vek-MRG");
     link.VekModel = VekBoxModel::Vek2Plus;
     EXPECT_EQ(vekModelName(link), "Vek2Plus");
+}
+
+// A depth-sampled run's step is told the box in the counts of its depth counter: whole
+// centimetres on a Vek2Plus, quarters on a Vek4, and quarters while the box is not known or is
+// one the program does not know (a replayed merged file's), as no box counts finer.
+TEST(VekBoxModel, TheDepthStepIsTakenOnTheGrainOfTheBoxsDepthCounter) {
+    const struct {
+        VekBoxModel model;
+        double grain;
+    } cases[] = {
+        {VekBoxModel::None, 0.25},
+        {VekBoxModel::Vek2Plus, 1.0},
+        {VekBoxModel::Vek4, 0.25},
+        {VekBoxModel::Other, 0.25},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(vekBoxModelName(c.model, "other").toStdString());
+        const BoxLimits limits = boxLimits(depthStepNumber(c.model));
+        EXPECT_EQ(limits.grain, c.grain);
+        EXPECT_EQ(limits.least, c.grain);
+        EXPECT_TRUE(onGrain(5.0, limits.grain));
+        EXPECT_EQ(onGrain(2.5, limits.grain), c.grain == 0.25);
+        EXPECT_EQ(onGrain(0.75, limits.grain), c.grain == 0.25);
+    }
 }
 
 }  // namespace
