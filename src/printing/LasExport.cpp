@@ -275,6 +275,12 @@ double decimalOf(float value) {
     return out;
 }
 
+LasDepthRange lasFileDepths(const LoadedLogStore& store) {
+    const float first = store.logData(1, 1, 1);
+    const float last = store.logData(1, 1, store.ScanCount);
+    return {decimalOf(std::min(first, last)), decimalOf(std::max(first, last))};
+}
+
 std::vector<QString> mergedRuns(const RunHoleHeader& hole, const RunHistoryRecord& history,
                                 const LoadedLogStore& store) {
     std::vector<QString> runs;
