@@ -12,17 +12,17 @@ TEST(NoData, AValueIsStoredApartFromTheNullOnItsOwnSide) {
         qint32 null;
         double stored;
     } cases[] = {
-        {-1.0, -1, 0.0},         // -0.01 itself
-        {-1.4, -1, -2.0},        // -0.014: below it
-        {-0.6, -1, 0.0},         // -0.006: above it
-        {-1.5, -1, -2.0},        // halves to even, and -2 is no null
-        {-0.5, -1, 0.0},         // halves to even: 0
-        {-100.0, -1, -100.0},    // -1.00 is no null
-        {-1.0, -100, -1.0},      // nor -0.01 in a file whose null is -100
-        {-99.6, -100, -99.0},    // a null stored times 100
-        {0.0, 0, -1.0},          // a null of 0: the value 0 goes below it
-        {0.3, 0, 1.0},           // and one above it above
-        {123.5, -1, 124.0},      // every other value as rounded
+        {-1.0, -1, 0.0},       // -0.01 itself
+        {-1.4, -1, -2.0},      // -0.014: below it
+        {-0.6, -1, 0.0},       // -0.006: above it
+        {-1.5, -1, -2.0},      // halves to even, and -2 is no null
+        {-0.5, -1, 0.0},       // halves to even: 0
+        {-100.0, -1, -100.0},  // -1.00 is no null
+        {-1.0, -100, -1.0},    // nor -0.01 in a file whose null is -100
+        {-99.6, -100, -99.0},  // a null stored times 100
+        {0.0, 0, -1.0},        // a null of 0: the value 0 goes below it
+        {0.3, 0, 1.0},         // and one above it above
+        {123.5, -1, 124.0},    // every other value as rounded
         {-9999.2, -9999, -10000.0},
     };
     for (const auto& c : cases) {
