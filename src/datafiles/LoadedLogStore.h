@@ -92,7 +92,9 @@ struct LoadedLogStore {
     static constexpr size_t Values = size_t(2) * MaxLogs * MaxScans;
 
     qint32 ScanCount = 0;
-    float LoadedNullValue = 0.0f;                  // a value equal to it means no data
+    // A value equal to it means no data, and nothing else: a run file's values that would equal
+    // it are held apart from it (datafiles/NoData.h).
+    float LoadedNullValue = 0.0f;
     ScanTable<qint32, MaxScans, 3> ScanTimeSteps;  // 0.0001 s
     ScanTable<float, MaxScans, 4> ScanTimes;       // seconds
     // File position, counted from 1, of each scan's channel 1 (its offset plus 9): where the

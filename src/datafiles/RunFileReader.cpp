@@ -13,6 +13,7 @@
 #include "core/FileHelpers.h"
 #include "core/Settings.h"
 #include "datafiles/CompanionRecords.h"
+#include "datafiles/NoData.h"
 #include "datafiles/RunFileHeaderCheck.h"
 #include "datafiles/RunFileHelpers.h"
 #include "datafiles/RunFileIO.h"
@@ -230,6 +231,8 @@ void scanTarvikdatavalues(platform::BinaryFile& file, qint64& position, int chan
         d.nullValue = nullValue;
         d.n0 = n0;
         d.fileNull = fileNull;
+        d.n0Apart = heldApartFromNull(n0, n0);
+        d.fileNullApart = heldApartFromNull(fileNull, fileNull);
         d.coef = &fi.FileCalCoef(k);
         if (k >= 3 && fi.FileLogCalibrated(k)) {
             d.terms = fi.FileCalOrder(k) + 1;

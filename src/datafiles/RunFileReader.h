@@ -68,7 +68,8 @@ bool Tarvikfileopen(const QString& path, int mode, qint32& scansA, qint32& scans
 // Loads the scans of an open run file into the store, from position (the bytes already read;
 // 26188 at the start) to the last whole scan, with `channels` channel values per scan: the values
 // as read (sensor values divided by 100 above version 1.99; a stored value equal to nullValue and
-// every value of a scan whose time step is not above 0 is the null value), their ranges, the
+// every value of a scan whose time step is not above 0 is the null value, and no other value is
+// held as it: see datafiles/NoData.h), their ranges, the
 // calibrated current values and the display copy. A run logged upwards is turned over so the
 // store runs in increasing depth. At most 80,000 scans are stored.
 void scanTarvikdatavalues(platform::BinaryFile& file, qint64& position, int channels,

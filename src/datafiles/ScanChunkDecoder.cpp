@@ -134,7 +134,8 @@ SCAN_INLINE void decodeMotion(const qint32* __restrict row, int begin, int end,
 
 // A log that may be null: a channel, or a trailer value. Whether a value is no data is decided
 // on the value as stored, before any scaling: a stored null reads as null in every version, and
-// a real value that equals the marker only after scaling (-1.00, stored as -100) stays a value.
+// a real value that equals the marker only after scaling (-1.00, stored as -100) stays a value,
+// held apart from the null as read and as calibrated, so that nothing downstream takes it for one.
 // `Terms`: the length of the calibration polynomial (0 none, -1 as the log says).
 template <Field F, bool Hundredths, int Terms, bool Store>
 SCAN_INLINE void decodeValues(const LogDecoding& log, const qint32* __restrict row,
@@ -147,6 +148,8 @@ SCAN_INLINE void decodeValues(const LogDecoding& log, const qint32* __restrict r
     const Ints negativeZero = splat<Ints>(std::numeric_limits<qint32>::min());
     const Floats n0 = splat<Floats>(log.n0);
     const Floats fileNull = splat<Floats>(log.fileNull);
+    const Floats n0Apart = splat<Floats>(log.n0Apart);
+    const Floats fileNullApart = splat<Floats>(log.fileNullApart);
     Floats lo = fetch<Floats>(low);
     Floats hi = fetch<Floats>(high);
     Floats currentLo = fetch<Floats>(totals.currentLo);
@@ -167,13 +170,15 @@ SCAN_INLINE void decodeValues(const LogDecoding& log, const qint32* __restrict r
         const Ints isNull = (load(steps + i, lanes) < 1) | (v == nullValue);
         Floats x = __builtin_convertvector(v, Floats);
         if (Hundredths) x = x / 100.0f;
+        const Floats held = x == n0 ? n0Apart : x;
         // The range leaves the nulls out: as NaN, min and max pass them over.
-        take(lo, hi, bitsOf<Floats>(bitsOf<Ints>(x) | isNull));
+        take(lo, hi, bitsOf<Floats>(bitsOf<Ints>(held) | isNull));
         if (!Store) return;
         anyNull |= isNull;
-        const Floats read = isNull ? n0 : x;
-        store(asRead + i, read, lanes);
+        store(asRead + i, isNull ? n0 : held, lanes);
         if (Terms == 0) return;
+        // The calibration takes the value itself, not the one held apart from the null.
+        const Floats read = isNull ? n0 : x;
         // The current value: the polynomial in double precision, highest power first.
         Doubles a, b;
         toDoubles<HalfFloats>(read, a, b);
@@ -184,7 +189,8 @@ SCAN_INLINE void decodeValues(const LogDecoding& log, const qint32* __restrict r
             sa = sa * a + coef[j];
             sb = sb * b + coef[j];
         }
-        const Floats calibrated = isNull ? fileNull : toSingles(sa, sb);
+        const Floats value = toSingles(sa, sb);
+        const Floats calibrated = isNull ? fileNull : value == fileNull ? fileNullApart : value;
         store(current + i, calibrated, lanes);
         take(currentLo, currentHi, calibrated);
         anyNegativeZero |= bitsOf<Ints>(calibrated) == negativeZero;

@@ -51,6 +51,10 @@ struct LogDecoding {
     qint32 nullValue = 0;     // a stored value equal to it, or a scan's time step not above 0,
     float n0 = 0;             // is null, and reads n0;
     float fileNull = 0;       // and its current value is fileNull.
+    // What a value is held as where it reads n0, and where its current value is fileNull: no
+    // value is held as the null (heldApartFromNull).
+    float n0Apart = 0;
+    float fileNullApart = 0;
     // (j): coefficient of x^(j - 1) of the calibration, j = 1 to terms (at most 20); terms 0 when
     // the current values are those as read.
     const OneBased<double, 20>* coef = nullptr;

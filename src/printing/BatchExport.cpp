@@ -455,10 +455,9 @@ void exportBatchFiles(LasExportStatus& status) {
                     settings.ExportLogUnits(e) = lasEntryUnits(found, calibrated);
                 }
             }
-            const float first = st.logData(1, 1, 1);
-            const float last = st.logData(1, 1, st.ScanCount);
-            settings.ExportStart = decimalOf(std::min(first, last));
-            settings.ExportStop = decimalOf(std::max(first, last));
+            const LasDepthRange depths = lasFileDepths(st);
+            settings.ExportStart = depths.start;
+            settings.ExportStop = depths.stop;
             if (!all) {
                 reject(QStringLiteral("Logs differ"));
             } else {

@@ -15,6 +15,7 @@
 #include "core/Settings.h"
 #include "datafiles/LasReader.h"
 #include "datafiles/LoadedLogStore.h"
+#include "datafiles/NoData.h"
 #include "datafiles/RunFileRecords.h"
 #include "datafiles/RunFileScreen.h"
 #include "platform/Clock.h"
@@ -180,8 +181,7 @@ QString apartFromNull(double value, double nullValue, int decimals) {
     const QString finer = FormatFixed(value, decimals + 1);
     if (finer != FormatFixed(nullValue, decimals + 1)) return finer;
     const double unit = std::pow(10.0, -(decimals + 1));
-    const bool up = value != nullValue ? value > nullValue : nullValue < 0.0;
-    return FormatFixed(nullValue + (up ? unit : -unit), decimals + 1);
+    return FormatFixed(nullValue + sideApartFromNull(value, nullValue) * unit, decimals + 1);
 }
 
 // The places of a decimal number (130.315 has 3, 20.0 none).
@@ -273,6 +273,12 @@ double decimalOf(float value) {
     double out = value;
     std::from_chars(text, written.ptr, out);
     return out;
+}
+
+LasDepthRange lasFileDepths(const LoadedLogStore& store) {
+    const float first = store.logData(1, 1, 1);
+    const float last = store.logData(1, 1, store.ScanCount);
+    return {decimalOf(std::min(first, last)), decimalOf(std::max(first, last))};
 }
 
 std::vector<QString> mergedRuns(const RunHoleHeader& hole, const RunHistoryRecord& history,

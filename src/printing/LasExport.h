@@ -81,6 +81,15 @@ QString runOfLog(const std::vector<QString>& runs, int log);
 // are kept in thousandths and typed in decimals, so the grid and the scans meet where they should.
 double decimalOf(float value);
 
+// Where an export of the loaded file starts and ends unless the operator says otherwise: at its
+// shallowest and its deepest scan, each the decimal depth the file holds (decimalOf), so that the
+// first and the last rows of the export lie on scans. The store holds at least one scan.
+struct LasDepthRange {
+    double start = 0.0;
+    double stop = 0.0;
+};
+LasDepthRange lasFileDepths(const LoadedLogStore& store);
+
 // Why an export cannot start at this depth, as typed or held: finer than the 4 decimals depths
 // are written with ("Start depth must have at most 4 decimals"); empty when it can.
 QString lasStartRefusal(double start);

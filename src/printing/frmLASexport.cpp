@@ -128,10 +128,11 @@ void frmLASexport::Form_Load() {
     datastep.setListIndex(0);
     numdecplaces.setListIndex(1);
 
-    const float first = st.logData(1, 1, 1);
-    const float last = st.logData(1, 1, st.ScanCount);
-    startdepth.setText(CStr(std::min(first, last)));
-    enddepth.setText(CStr(std::max(first, last)));
+    // The file's own first and last depths, every figure of them: a deep run's 11155.512 ft
+    // offered as 11155.51 would start the export above its first scan.
+    const LasDepthRange depths = lasFileDepths(st);
+    startdepth.setText(CStr(depths.start));
+    enddepth.setText(CStr(depths.stop));
 
     if (method == SamplingMethod::Time)
         showPanelLines("LAS standard does not support", "the export of TIME based logs.");

@@ -10,6 +10,7 @@
 
 #include "core/BoxNumbers.h"
 #include "core/FeetAndMetres.h"
+#include "datafiles/NoData.h"
 #include "datafiles/lumbra_file.h"
 #include "equipment/CalibrationRecords.h"
 #include "platform/Format.h"
@@ -88,8 +89,9 @@ qint32 wholeScans(const QByteArray& bytes) {
 std::optional<qint32> storedChannelValue(float value, float version, float loadedNull,
                                          qint32 fileNull) {
     if (value == loadedNull) return fileNull;
+    // Any other value is a value, never stored as the null (-0.01 in a file whose null is -1).
     const float scaled = version > 1.99f ? value * 100.0f : value;
-    const double whole = roundHalfEven(double(scaled));
+    const double whole = storedApartFromNull(double(scaled), fileNull);
     if (!std::isfinite(whole) || whole > double(std::numeric_limits<qint32>::max()) ||
         whole < double(std::numeric_limits<qint32>::min()))
         return std::nullopt;
@@ -206,8 +208,9 @@ std::vector<qint32> sensorShiftValues(const std::vector<qint32>& depths,
             R[size_t(s)] = b1;
             continue;
         }
+        // A value between two values is one: never stored as the null.
         const float r = float(b0) + float(a - c0) * float(b1 - b0) / float(c1 - c0);
-        R[size_t(s)] = qint64(roundHalfEven(double(r)));
+        R[size_t(s)] = qint64(storedApartFromNull(double(r), nullValue));
     }
     if (upward) std::reverse(R.begin() + 1, R.end());
     for (int s = 1; s <= n; ++s) result[size_t(s - 1)] = qint32(R[size_t(s)]);

@@ -45,7 +45,8 @@ qint64 scanChannelOffset(int c);
 // ---- values as the file stores them
 
 // The Long a run file of this version stores for a value shown in the editor: times 100 above
-// version 1.99, rounded halves to even; the loaded null value is stored as the file's own null.
+// version 1.99, rounded halves to even; the loaded null value is stored as the file's own null,
+// and no other value is (one that would be is kept one apart: storedApartFromNull).
 // Nothing when the stored number would not fit a Long.
 std::optional<qint32> storedChannelValue(float value, float version, float loadedNull,
                                          qint32 fileNull);

@@ -13,6 +13,7 @@
 #include "datafiles/ChannelScanFile.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/MergedFileHeader.h"
+#include "datafiles/NoData.h"
 #include "datafiles/RunFileHeaderCheck.h"
 #include "datafiles/RunFileHelpers.h"
 #include "datafiles/RunFileIO.h"
@@ -155,10 +156,11 @@ constexpr double LongLimit = double(std::numeric_limits<qint32>::max());
 // arithmetic: a run in metres is worked in Singles, as its depths are held; a run in feet at its
 // true depths in metres. The grid starts at `d`, then `gridDepth` gives each depth from the grid's
 // accumulator (thousandths of a metre).
+// `null` is the run's no data as loaded, `blank` the merged file's own: no value is written as it.
 template <typename Depth, typename GridDepth>
 void layLogOnGrid(ChannelScanFile& grid, qint64 gridCount, int n, const Depth* depth,
-                  const float* value, qint32 scans, float null, Depth d, qint64 firstKey,
-                  qint64 stepKey, GridDepth gridDepth, qint64& unstorable) {
+                  const float* value, qint32 scans, float null, qint32 blank, Depth d,
+                  qint64 firstKey, qint64 stepKey, GridDepth gridDepth, qint64& unstorable) {
     qint32 j = 1;
     qint64 accumulator = firstKey;
     // The grid's scans are filled a block at a time: each read, given this log's values as
@@ -187,9 +189,10 @@ void layLogOnGrid(ChannelScanFile& grid, qint64 gridCount, int n, const Depth* d
                 }
             }
             if (v) {
-                // A value whose hundredths no Long holds (an old file's raw counts) leaves the
+                // A value whose hundredths are the blank's (-0.01) is kept apart from it, as a
+                // value. One whose hundredths no Long holds (an old file's raw counts) leaves the
                 // blank, and is counted for the report.
-                const double stored = roundHalfEven(double(*v * Depth(100)));
+                const double stored = storedApartFromNull(double(*v * Depth(100)), blank);
                 if (std::isfinite(stored) && std::fabs(stored) <= LongLimit)
                     block[size_t(g - first)].channel(n + 1) = qint32(stored);
                 else
@@ -244,6 +247,9 @@ MergeOutcome mergeTickedRuns(const QString& folder, const QString& hole,
     }
     platform::BinaryFile merged(out.path, platform::BinaryFile::ReadWrite);
     ChannelScanFile grid(merged, *layout);
+    RunHoleHeader mergedHole;
+    mergedHole.fromBytes(readPadded(merged, runfile::HoleHeaderOffset, runfile::HoleHeaderSize));
+    const qint32 blankValue = mergedHole.NullValue;
     gridCount = std::min(gridCount, grid.scans());
 
     const MergeList& m = mergeList();
@@ -263,9 +269,9 @@ MergeOutcome mergeTickedRuns(const QString& folder, const QString& hole,
         const float null = store.LoadedNullValue;
         if (!depthsInFeet(runFileRecords().HoleHeaderRec.DepthUnits.str())) {
             layLogOnGrid(
-                grid, gridCount, n, depth, value, scans, null, float(minimum), blank->first,
-                depthStep, [](qint64 key) { return float(double(float(key)) * 0.001); },
-                out.unstorable);
+                grid, gridCount, n, depth, value, scans, null, blankValue, float(minimum),
+                blank->first, depthStep,
+                [](qint64 key) { return float(double(float(key)) * 0.001); }, out.unstorable);
             continue;
         }
         // The grid is in metres: a run logged in feet is laid on it at its true depths, in
@@ -275,7 +281,7 @@ MergeOutcome mergeTickedRuns(const QString& folder, const QString& hole,
         for (size_t s = 0; s < inMetres.size(); ++s)
             inMetres[s] = roundHalfEven(double(depth[s]) * 1000.0) * TenthMicrometresPerFootKey;
         layLogOnGrid(
-            grid, gridCount, n, inMetres.data(), value, scans, null,
+            grid, gridCount, n, inMetres.data(), value, scans, null, blankValue,
             std::round(minimum * TenthMicrometresPerMetreKey * 1000.0), blank->first, depthStep,
             [](qint64 key) { return double(key) * TenthMicrometresPerMetreKey; }, out.unstorable);
     }

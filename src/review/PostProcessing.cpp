@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "core/FileHelpers.h"
+#include "datafiles/NoData.h"
 #include "datafiles/RunFileHeaderCheck.h"
 #include "datafiles/RunFileRecords.h"
 #include "platform/BinaryFile.h"
@@ -51,9 +52,9 @@ std::vector<double> windowSums(const std::vector<double>& v, qint64 n, double di
 }
 
 // The Long a result is stored as, or the file's null (counted) when it is not a number or does
-// not fit.
+// not fit. A result is never stored as the null: one that rounds to it is kept one apart.
 qint32 storedResult(double value, qint32 fileNull, qint32& nulls) {
-    const double whole = std::isfinite(value) ? roundHalfEven(value) : value;
+    const double whole = std::isfinite(value) ? storedApartFromNull(value, fileNull) : value;
     if (!std::isfinite(whole) || whole > double(std::numeric_limits<qint32>::max()) ||
         whole < double(std::numeric_limits<qint32>::min())) {
         ++nulls;

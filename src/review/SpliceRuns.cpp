@@ -13,6 +13,7 @@
 #include "core/KeptFiles.h"
 #include "core/Settings.h"
 #include "datafiles/ChannelScanFile.h"
+#include "datafiles/NoData.h"
 #include "datafiles/RunFileHeaderCheck.h"
 #include "datafiles/RunFileHelpers.h"
 #include "datafiles/RunFileIO.h"
@@ -717,8 +718,9 @@ void AverageSplicePoints(int n) {
                 const qint32 u = up ? (*up)(c) : null;
                 const qint32 l = low ? (*low)(c) : null;
                 if (u == null || l == null) continue;
+                // A blend of two values is a value: never stored as the null.
                 const float blend = (float(u) * wu + float(l) * wl) * 0.01f;
-                scan.channel(c) = qint32(roundHalfEven(double(blend)));
+                scan.channel(c) = qint32(storedApartFromNull(double(blend), null));
             }
             file.write(q, scan);
         }

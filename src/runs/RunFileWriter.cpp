@@ -12,6 +12,7 @@
 #include "core/FeetAndMetres.h"
 #include "core/HoleNotes.h"
 #include "core/SystemDetails.h"
+#include "datafiles/NoData.h"
 #include "datafiles/RunFileIO.h"
 #include "datafiles/RunFileRecords.h"
 #include "datafiles/RunFileScreen.h"
@@ -32,6 +33,9 @@
 
 namespace {
 
+// The Long that marks no data in the channels of a recorded run file (its hole header's NullValue).
+constexpr qint32 RecordedNullValue = -1;
+
 // A value for a 16-bit field of the scan trailer or a waveform sample: rounded, and held at the
 // field's ends when it lies beyond them.
 qint16 toInteger16(double value) {
@@ -40,15 +44,16 @@ qint16 toInteger16(double value) {
                              double(std::numeric_limits<qint16>::max())));
 }
 
-// A sensor's Long of a scan: rounded, halves to even. A value beyond the Long's ends (a
-// counts-per-second value of a short time step, a period channel's tiny count) is held at the
-// nearer end, and no number at all is stored as 0, the decoder's "no value", so that the run goes
-// on and no scan is lost; the first such value of a run is told in the event log.
+// A sensor's Long of a scan: rounded, halves to even, and kept apart from the file's null, so that
+// a reading of -0.01 is stored as 0 and read back as a value, not as no data. A value beyond the
+// Long's ends (a counts-per-second value of a short time step, a period channel's tiny count) is
+// held at the nearer end, and no number at all is stored as 0, the decoder's "no value", so that
+// the run goes on and no scan is lost; the first such value of a run is told in the event log.
 qint32 storedSensor(float raw) {
     const double value = double(raw) * 100.0;
     constexpr double low = double(std::numeric_limits<qint32>::min());
     constexpr double high = double(std::numeric_limits<qint32>::max());
-    const double r = roundHalfEven(value);
+    const double r = storedApartFromNull(value, RecordedNullValue);
     if (r >= low && r <= high) return qint32(r);
     const qint32 held = std::isnan(r) ? 0
                         : r < low     ? std::numeric_limits<qint32>::min()
@@ -281,7 +286,7 @@ bool Vek_SetupFileHeader(const RunSetupFields& setup) {
     hole.LoggingTime = Format(Now(), "hh:mm am/pm");
     hole.DepthUnits = depthUnitsField(settings().DepthUnits);
     for (const HoleNumber& n : kHoleNumbers) hole.*n.field = *singleValue(setup.*n.text);
-    hole.NullValue = -1;
+    hole.NullValue = qint16(RecordedNullValue);
     hole.FileKind = runFileKindField(RunFileKind::Original);
 
     // The tool's special kinds.

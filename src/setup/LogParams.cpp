@@ -8,6 +8,7 @@
 #include "core/BoxNumbers.h"
 #include "core/FileHelpers.h"
 #include "datafiles/LoadedLogStore.h"
+#include "datafiles/NoData.h"
 #include "datafiles/RunFileHeaderCheck.h"
 #include "datafiles/RunFileRecords.h"
 #include "display/LogPicture.h"
@@ -223,8 +224,9 @@ void filterlogs(int n) {
                 shownRaw[s - 1] = null;
                 shownCurrent[s - 1] = null;
             } else {
-                shownRaw[s - 1] = float(sumRaw / n);
-                shownCurrent[s - 1] = float(sumCurrent / n);
+                // A mean is a value: one landing on the null is held apart from it.
+                shownRaw[s - 1] = heldApartFromNull(float(sumRaw / n), null);
+                shownCurrent[s - 1] = heldApartFromNull(float(sumCurrent / n), null);
             }
             const int out = s - h;     // leaves the window
             const int in = s + h + 1;  // enters it

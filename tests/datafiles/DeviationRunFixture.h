@@ -2,15 +2,19 @@
 // Run files of the deviation tool ("K305", 12 sensors): sensors 10 and 11 record the hole's
 // offset east and north of the collar, the store's logs 12 and 13 once loaded.
 
+#include <QFile>
+#include <QtEndian>
+
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "RunFileFixture.h"
 #include "datafiles/RunFileReader.h"
 #include "state/DecodedScan.h"
 
-// A sensor value the run file stores as its null value (-1 hundredths).
-constexpr float NullOffset = -0.01f;
+// An offset without a reading: the run file holds its null (no data) in its place.
+constexpr float NullOffset = std::numeric_limits<float>::lowest();
 
 class DeviationRunTest : public RunFileTest {
   protected:
@@ -41,6 +45,18 @@ class DeviationRunTest : public RunFileTest {
             scan.ScanAux = 7;
             liveRings().RingCount = qint32(i + 1);
             Vek_SaveScan();
+            if (sensors >= 11 && (east == NullOffset || north == NullOffset)) {
+                // No writer stores a reading as the null: the scan's offsets are given it here.
+                QByteArray bytes = fileBytes(path);
+                const RunFileHeader h = headerOf(path);
+                const qint32 null = holeOf(path).NullValue;
+                char* at = bytes.data() + h.DataStart + qint64(i) * h.ScanLength;
+                if (east == NullOffset) qToLittleEndian<qint32>(null, at + 48);
+                if (north == NullOffset) qToLittleEndian<qint32>(null, at + 52);
+                QFile f(path);
+                EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(bytes);
+            }
         }
         return path;
     }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <limits>
 #include <random>
 #include <vector>
@@ -175,9 +176,13 @@ TEST_F(RunFileReaderTest, NullsSkippedScansAndTimeStepsOfZero) {
     EXPECT_EQ(value(1, 2), 2.0f);
     EXPECT_FLOAT_EQ(value(2, 2), 2.5f);
     for (int k = 3; k <= 7; ++k) EXPECT_EQ(value(k, 2), -1.0f) << k;
-    EXPECT_EQ(value(3, 3), -1.0f);     // stored -1 is the null value before any scaling
-    EXPECT_EQ(value(4, 3), -1.0f);     // a real value of -1.00, stored -100, is a value:
-    EXPECT_EQ(value(4, 3, 2), 3.0f);   // it is calibrated (5 + 2x)
+    EXPECT_EQ(value(3, 3), -1.0f);  // stored -1 is the null value before any scaling
+    // A real value of -1.00, stored -100, is a value: held apart from the null, as read as the
+    // display copy has it, so that nothing takes it for no data, and calibrated (5 + 2x) as -1.
+    EXPECT_NE(value(4, 3), loadedLogStore().LoadedNullValue);
+    EXPECT_NE(loadedLogStore().logDataDisplay(1, 4, 3), loadedLogStore().LoadedNullValue);
+    EXPECT_FLOAT_EQ(value(4, 3), -1.0f);
+    EXPECT_EQ(value(4, 3, 2), 3.0f);
     EXPECT_EQ(value(3, 3, 2), -1.0f);  // and the null stays null
     EXPECT_EQ(value(5, 3), -1.0f);     // a current stored as -1 is null
     EXPECT_EQ(loadedLogStore().ScanFilePos(3), 26188 + 3 * 40 + 9);
@@ -191,6 +196,26 @@ TEST_F(RunFileReaderTest, NullsSkippedScansAndTimeStepsOfZero) {
     EXPECT_FLOAT_EQ(fi.FileCalMin(4), -1.0f);  // the current values take the nulls in
     EXPECT_FLOAT_EQ(fi.FileCalMax(4), 16.0f);
     EXPECT_EQ(loadedLogStore().LoadedNullValue, -1.0f);
+}
+
+// A calibrated value that lands on the null is a value too: held apart from it, so that a
+// calibrated track draws it, while a stored null stays the null as calibrated.
+TEST_F(RunFileReaderTest, ACalibratedValueOfTheNullsNumberIsHeldAsAValue) {
+    EquipmentState& eq = equipmentState();
+    eq.CurrentCalibration.FitOrder(1, 2) = 1;
+    eq.CurrentCalibration.Coefficients(1, 2, 1) = 5.0;
+    eq.CurrentCalibration.Coefficients(1, 2, 2) = 2.0;
+    const QString path = fileWithScans({
+        scanBytes(1000, 1000, {150, 350, -300}, 80),  // -3.00 calibrates to 5 + 2 x -3 = -1
+        scanBytes(2000, 1000, {150, 350, -1}, 80),    // no data
+    });
+    ASSERT_TRUE(load(path));
+    const float null = loadedLogStore().LoadedNullValue;
+    EXPECT_EQ(value(4, 1), -3.0f);
+    EXPECT_NE(value(4, 1, 2), null);
+    EXPECT_NE(loadedLogStore().logDataDisplay(2, 4, 1), null);
+    EXPECT_FLOAT_EQ(value(4, 1, 2), -1.0f);
+    EXPECT_EQ(value(4, 2, 2), null);
 }
 
 // A depth from 2000 of the file's unit on is a scan's, to the deepest a writer stores; only the
@@ -399,12 +424,19 @@ struct OneScanAtATime {
                         : k <= channels + 1 ? float(stored) / 100.0f
                                             : float(stored);
                 }
+                // A value is calibrated as it is, and held apart from the null: a real -1.00 as
+                // the Single just beyond it.
+                const float exact = x;
+                if (!isNull && x == fi.FileNullValue)
+                    x = std::nextafter(x, -std::numeric_limits<float>::infinity());
                 float now = x;
                 if (k >= 3 && fi.FileLogCalibrated(k)) {
                     const auto& c = fi.FileCalCoef(k);
                     double sum = c(fi.FileCalOrder(k) + 1);
-                    for (int j = fi.FileCalOrder(k); j >= 1; --j) sum = sum * double(x) + c(j);
+                    for (int j = fi.FileCalOrder(k); j >= 1; --j) sum = sum * double(exact) + c(j);
                     now = isNull ? fi.FileNullValue : float(sum);
+                    if (!isNull && now == fi.FileNullValue)
+                        now = std::nextafter(now, -std::numeric_limits<float>::infinity());
                 }
                 if (!isNull) {
                     const size_t kk = size_t(k);

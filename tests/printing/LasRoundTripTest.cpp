@@ -1,6 +1,9 @@
 // A recorded run exported to LAS and read back by the program's own LAS reader: what the reader
 // finds is what the export wrote, and the file manager plots it.
 
+#include <QFile>
+#include <QtEndian>
+
 #include <algorithm>
 
 #include "LasChecker.h"
@@ -30,6 +33,21 @@ class LasRoundTripTest : public RunFileTest {
         EXPECT_TRUE(out.written) << out.message.toStdString();
         return out;
     }
+    // Export settings of the counts of S1 and S2 (store logs 3 and 4), S2 filtered over
+    // `s2Filter` points.
+    static LasExportSettings& tickS1AndS2(int s2Filter) {
+        LasExportSettings& s = lasExportSettings();
+        s.ExportLogCount = 2;
+        s.ExportLogSelected(1) = s.ExportLogSelected(2) = 1;
+        s.ExportLogName(1) = "S1";
+        s.ExportLogName(2) = "S2";
+        s.ExportLogUnits(1) = s.ExportLogUnits(2) = "CPS";
+        s.ExportLogChannel(1) = 3;
+        s.ExportLogChannel(2) = 4;
+        s.ExportLogFilter(1) = 1;
+        s.ExportLogFilter(2) = qint16(s2Filter);
+        return s;
+    }
 };
 
 }  // namespace
@@ -42,16 +60,7 @@ TEST_F(LasRoundTripTest, TheLasReaderReadsBackWhatTheExportWrote) {
     EXPECT_EQ(printState().ExportFileName, path);
 
     // Store log 3 is the first sensor S1 (10 cm above the tool's reference), log 4 S2 (20 cm).
-    LasExportSettings& s = lasExportSettings();
-    s.ExportLogCount = 2;
-    s.ExportLogSelected(1) = s.ExportLogSelected(2) = 1;
-    s.ExportLogName(1) = "S1";
-    s.ExportLogName(2) = "S2";
-    s.ExportLogUnits(1) = s.ExportLogUnits(2) = "CPS";
-    s.ExportLogChannel(1) = 3;
-    s.ExportLogChannel(2) = 4;
-    s.ExportLogFilter(1) = 1;
-    s.ExportLogFilter(2) = 3;
+    LasExportSettings& s = tickS1AndS2(3);
     s.ExportStart = 10.0f;
     s.ExportStop = 12.0f;
     s.ExportStep = 2;
@@ -121,6 +130,45 @@ TEST_F(LasRoundTripTest, TheLasReaderReadsBackWhatTheExportWrote) {
         plotLasFile(out.path, 1000, [](const QString& t) { return 6 * int(t.size()); });
     ASSERT_TRUE(plot.loaded);
     EXPECT_EQ(plot.lists.logavailable_list, QStringList({"S1", "S2"}));
+}
+
+// A run's -1.00 (stored -100) is exported as a value, apart from the LAS null's text, and so are
+// the values between it and its neighbours; the run's no data (stored -1) is the null, and so is
+// every row between it and a neighbour. S1 lies on the tool's reference, S2 2.5 cm below it, so
+// that its rows fall half-way between the scans.
+TEST_F(LasRoundTripTest, ARunsValueOfMinusOneIsExportedAsAValueAndItsNoDataAsTheNull) {
+    giveTool("K120", 2);
+    equipmentState().CurrentToolRec.SensorOffset(1, 1) = 0.0f;
+    equipmentState().CurrentToolRec.SensorOffset(1, 2) = 2.5f;
+    const QString path =
+        recordRun("BH-7_GAMMA_01.trv", {10.0f, 10.05f, 10.1f, 10.15f, 10.2f, 10.25f});
+    QByteArray bytes = platform::readWholeFile(path);
+    const qint32 stored[] = {50, -100, 50, -1, 50, 50};
+    for (int n = 0; n < 6; ++n)
+        for (const int channel : {2, 3})
+            qToLittleEndian<qint32>(stored[n], bytes.data() + 26188 + 40 * n + 4 + 4 * channel);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+
+    ASSERT_TRUE(prepareExport(path));
+    LasExportSettings& s = tickS1AndS2(1);
+    s.ExportStart = 10.0;
+    s.ExportStop = 10.25;
+    s.ExportStep = 1;
+    s.ExportDecimals = 2;
+    RecordedStatus status;
+    const LasExportOutcome out = exportLASfile(status);
+    ASSERT_TRUE(out.written) << out.message.toStdString();
+    QStringList rows = QString::fromLatin1(platform::readWholeFile(out.path)).split("\r\n");
+    rows = rows.mid(rows.indexOf(QRegularExpression("^~A.*")) + 1);
+    rows.removeAll(QString());
+    EXPECT_EQ(rows,
+              (QStringList{
+                  "       10.00        0.50       -1.00", "       10.05      -1.001       -0.25",
+                  "       10.10        0.50       -0.25", "       10.15       -1.00       -1.00",
+                  "       10.20        0.50       -1.00", "       10.25        0.50        0.50"}));
 }
 
 // The export of every log of a calibrated 8-sensor run writes more curves than the store holds:

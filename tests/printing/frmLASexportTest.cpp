@@ -267,6 +267,28 @@ TEST_F(LasExportWindowTest, ExportsTheTickedLogsAndThenClearsTheTicks) {
     EXPECT_EQ(exportedBytesText(12345), "12,345 bytes");
 }
 
+// A deep run in feet is offered from its first scan to its last to every figure of their depths:
+// held to 7 figures its first scan at 11,155.512 ft was offered as 11155.51, and the export started
+// 0.002 ft above it with a row of nulls, every row off the scans.
+TEST_F(LasExportWindowTest, OffersTheFilesOwnFirstAndLastDepthsToTheirLastFigure) {
+    hole.DepthUnits = "Feet";
+    hole.SamplingStep = 15.24f;  // half a foot
+    scansEvery(11155.512, 11170.512, 0.5);
+    values(3, [](int n) { return 30 + n; });
+    frmLASexport& w = open();
+    EXPECT_EQ(w.startdepth.Text(), "11155.512");
+    EXPECT_EQ(w.enddepth.Text(), "11170.512");
+    w.listlogs_Click(0, 100, vbLeftButton);
+    w.comexport.Click();
+    const QStringList lines = QString::fromLatin1(platform::readWholeFile(lasFileOf(runFile)))
+                                  .split("\r\n", Qt::SkipEmptyParts);
+    const QStringList rows = dataOf(lines);
+    ASSERT_EQ(rows.size(), 31);
+    // Every row on a scan, the first and the last included, each with its value.
+    EXPECT_EQ(columns(rows.first()), (QStringList{"11155.512", "31.000"}));
+    EXPECT_EQ(columns(rows.last()), (QStringList{"11170.512", "61.000"}));
+}
+
 TEST_F(LasExportWindowTest, SaysWhyItExportsNothing) {
     frmLASexport& w = open();
     w.listlogs_Click(0, 100, vbLeftButton);

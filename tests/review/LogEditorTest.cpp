@@ -73,10 +73,17 @@ TEST_F(LogEditorTest, ValuesAreStoredAsTheFileStoresThem) {
         float version;
         std::optional<qint32> stored;
     } cases[] = {
-        {12.5f, 2.31f, 1250},        {0.125f, 2.31f, 12},  // half to even
-        {57.0f, 1.99f, 57},          {2.5f, 1.99f, 2},
+        {12.5f, 2.31f, 1250},
+        {0.125f, 2.31f, 12},  // half to even
+        {57.0f, 1.99f, 57},
+        {2.5f, 1.99f, 2},
         {-1.0f, 2.31f, -1},  // the loaded null is stored as the file's null
-        {3e9f, 1.99f, std::nullopt}, {3e7f, 2.31f, std::nullopt},
+        // and no value is: -0.01 and -0.014 are kept a hundredth apart from it, on their side
+        {-0.01f, 2.31f, 0},
+        {-0.014f, 2.31f, -2},
+        {-0.006f, 2.31f, 0},
+        {3e9f, 1.99f, std::nullopt},
+        {3e7f, 2.31f, std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(storedChannelValue(c.value, c.version, -1.0f, -1), c.stored) << c.value;
@@ -586,6 +593,11 @@ TEST_F(LogEditorTest, SensorShiftRules) {
     EXPECT_EQ(r[1], null);
     EXPECT_EQ(r[2], null);
     EXPECT_EQ(r[3], 35);
+    // A value between two values is never the null: halfway from -2 to 0 is kept apart from it.
+    std::vector<qint32> crossing = values;
+    crossing[0] = -2;
+    crossing[1] = 0;
+    EXPECT_EQ(sensorShiftValues(down, crossing, 25, null)[1], 0);
     // Equal shifted depths divide by nothing.
     const std::vector<qint32> twice = {0, 0, 100, 100, 200, 200, 300, 300, 400, 400};
     EXPECT_NO_THROW(sensorShiftValues(twice, values, 50, null));

@@ -42,6 +42,27 @@ class MergeRunsTest : public ReviewTest {
     static std::vector<qint32> channel(const QString& path, int c) {
         return scanColumn(path, 4 + 4 * c);
     }
+    // Stores the given Longs as the first sensor's (channel 2) of a run's scans, in file order.
+    static void storeFirstSensor(const QString& path, const std::vector<qint32>& stored) {
+        QByteArray bytes = fileBytes(path);
+        const RunFileHeader h = headerOf(path);
+        for (size_t n = 0; n < stored.size(); ++n)
+            qToLittleEndian<qint32>(stored[n],
+                                    bytes.data() + h.DataStart + qint64(n) * h.ScanLength + 12);
+        writeBytes(path, bytes);
+    }
+    // Merges Gamma of a run at these depths whose Gamma stores these Longs, beside a second run
+    // over the same range, onto the grid the fields give; gives the merged file.
+    QString mergeStoredGamma(const std::vector<float>& depths, const std::vector<qint32>& stored,
+                             const MergeFields& fields) {
+        storeFirstSensor(recordNamedRun("BH1_K120_01.trv", {"Gamma"}, depths), stored);
+        recordNamedRun("BH1_K120_02.trv", {"Gamma"}, {depths.front(), depths.back()});
+        locateMergeRuns(projectDir(), "BH1");
+        tick({1, 2});
+        const MergeOutcome out = mergeTickedRuns(projectDir(), "BH1", fields);
+        EXPECT_TRUE(out.written);
+        return out.path;
+    }
     static void tick(std::initializer_list<int> entries) {
         for (int r : entries) mergeList().MergeRunSelected[size_t(r - 1)] = 1;
     }
@@ -338,6 +359,26 @@ TEST_F(MergeRunsTest, AScanWithoutDataIsNoEndOfAnInterpolation) {
     const qint32 blank = holeOf(out.path).NullValue;
     EXPECT_EQ(channel(out.path, 2),
               (std::vector<qint32>{150, 200, 250, blank, blank, blank, 450, 500, 550}));
+}
+
+// The merged file's blank is its null, -1 (a value of -0.01 would be stored so): an interpolated
+// value whose hundredths round to it is stored one hundredth apart, on its own side, as a value.
+TEST_F(MergeRunsTest, AValueWhoseHundredthsWouldBeTheBlankIsStoredApartFromIt) {
+    // -0.02 and 0.00.
+    const QString merged = mergeStoredGamma({10, 10.5}, {-2, 0}, {"10", "10.5", "10"});
+    ASSERT_EQ(holeOf(merged).NullValue, -1);
+    // -0.02, -0.016, -0.012 (below the blank), -0.008 (above it), -0.004, 0.
+    EXPECT_EQ(channel(merged, 2), (std::vector<qint32>{-2, -2, -2, 0, 0, 0}));
+}
+
+// A run's -1.00 (stored -100) is a value like any other, not the run's no data (stored -1): the
+// grid takes it, and the line to it from each neighbour.
+TEST_F(MergeRunsTest, ARunsValueOfMinusOneIsMergedAsAValue) {
+    const QString merged =
+        mergeStoredGamma({10, 10.5, 11, 11.5, 12}, {50, -100, 50, -1, 50}, {"10", "12", "25"});
+    const qint32 blank = holeOf(merged).NullValue;
+    EXPECT_EQ(channel(merged, 2),
+              (std::vector<qint32>{50, -25, -100, -25, 50, blank, blank, blank, 50}));
 }
 
 // A ticked run replaced by a damaged copy after the listing (its tool record names more channels

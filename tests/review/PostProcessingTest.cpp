@@ -248,6 +248,19 @@ TEST_F(PostProcessingTest, EalWritesTheSumOverChannelEightAlone) {
     }
 }
 
+// A sum is a value: one that is the file's null (-1) is stored one apart from it, towards zero,
+// and not counted as a null.
+TEST_F(PostProcessingTest, AnEalSumOfTheNullsNumberIsStoredApartFromIt) {
+    const QString path = recordTool("K273", 8, 2);
+    storeInputs(path, {-2, 1, 0, 0});
+    PostProcessCount count;
+    ASSERT_EQ(processEalFile(path, count), RunFileChangeResult::Written);
+    EXPECT_EQ(count.nulls, 0);
+    ASSERT_EQ(holeOf(path).NullValue, -1);
+    EXPECT_EQ(value(path, 1, 8), 0);
+    EXPECT_EQ(value(path, 2, 8), 0);
+}
+
 TEST_F(PostProcessingTest, AnEalSumBeyondALongIsStoredAsTheFileNullAndCounted) {
     const QString path = recordTool("K273", 8, 2);
     const qint32 big = std::numeric_limits<qint32>::max();

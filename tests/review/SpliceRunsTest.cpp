@@ -87,6 +87,16 @@ class SpliceRunsTest : public ReviewTest {
         plot();
         setPointAt(4);
     }
+    // Plots the hole's two runs, sets a point at 4 m and splices them there averaging 3 scans.
+    static void spliceTheRunsAt4m() {
+        locate();
+        choose({1, 2});
+        plot();
+        setPointAt(4);
+        std::vector<ProcedureLine> lines;
+        ASSERT_TRUE(spliceProcedure(true, 3, lines));
+        writeSplicedRun(inputs(3));
+    }
     static SpliceInputs inputs(int avg) {
         return {true, avg, "01-Apr-2026", "Wednesday",
                 QDateTime(QDate(2026, 4, 1), QTime(14, 5, 9))};
@@ -289,6 +299,32 @@ TEST_F(SpliceRunsTest, OnePointJoinsTheRunsAndBlendsFourScans) {
     platform::setReadOnly(out, false);
 }
 
+// A blend of two values at a splice point is a value: one whose Long would be the runs' null (-1,
+// no data) is stored one apart from it, on its own side.
+TEST_F(SpliceRunsTest, ABlendIsNeverStoredAsTheNull) {
+    const QString upper = recordNamedRun("BH1_K120_01.trv", {"Gamma"}, metres(0, 5));
+    const QString lower = recordNamedRun("BH1_K120_02.trv", {"Gamma"}, metres(3, 9));
+    // Gamma of the upper run's scans 3 to 6 is 0, of the lower run's 1 to 4 -0.02.
+    const auto store = [&](const QString& path, int first, qint32 value) {
+        QByteArray bytes = fileBytes(path);
+        const RunFileHeader h = headerOf(path);
+        for (int n = first; n < first + 4; ++n)
+            qToLittleEndian<qint32>(value,
+                                    bytes.data() + h.DataStart + (n - 1) * h.ScanLength + 12);
+        writeBytes(path, bytes);
+    };
+    store(upper, 3, 0);
+    store(lower, 1, -2);
+    spliceTheRunsAt4m();
+    const QString out = projectFile("BH1_K120_03.trv");
+    ASSERT_EQ(holeOf(out).NullValue, -1);
+    // The blends 80/20, 60/40, 40/60 and 20/80: -0.4, -0.8 (above the null), -1.2 (below), -1.6.
+    const std::vector<qint32> gamma = scanColumn(out, 12);
+    ASSERT_EQ(gamma.size(), 10u);
+    EXPECT_EQ(std::vector<qint32>(gamma.begin() + 2, gamma.begin() + 6),
+              (std::vector<qint32>{0, 0, -2, -2}));
+}
+
 TEST_F(SpliceRunsTest, RunsThatDoNotOverlapJoinAtTheUpperRunsBottomWithAGap) {
     recordNamedRun("BH1_K120_01.trv", {"Gamma"}, metres(6, 9));
     recordNamedRun("BH1_K120_02.trv", {"Gamma"}, metres(4, 0, -1));  // logged upwards
@@ -413,13 +449,7 @@ TEST_F(SpliceRunsTest, ALongFileNameIsShortenedInTheHistoryAndTheDepthsStayWhole
         "BH1_K120_02 logged again after the winch was serviced and the tool cleaned";
     recordNamedRun("BH1_K120_01.trv", {"Gamma"}, metres(0, 5));
     recordNamedRun(longName + ".trv", {"Gamma"}, metres(3, 9));
-    locate();
-    choose({1, 2});
-    plot();
-    setPointAt(4);
-    std::vector<ProcedureLine> lines;
-    ASSERT_TRUE(spliceProcedure(true, 3, lines));
-    writeSplicedRun(inputs(3));
+    spliceTheRunsAt4m();
     const RunHistoryRecord history = recordOf<RunHistoryRecord>(
         spliceState().SpliceFileName, runfile::HistoryOffset, runfile::HistoryRecordSize);
     ASSERT_EQ(history.EntryCount, 2);

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/HoleNotes.h"
+#include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileFixture.h"
 #include "datafiles/RunFileReader.h"
 #include "platform/Numbers.h"
@@ -310,6 +311,39 @@ TEST_F(RunFileWriterTest, ValuesNoLongHoldsAreHeldAtItsEndsAndTheRunGoesOn) {
               "Scan value beyond what the run file holds (65535001600) stored as 2147483647");
     // The file reads back whole: every scan the run made is there.
     EXPECT_EQ((fileBytes(path).size() - 26188) / 52, qint64(std::size(cases)));
+}
+
+// A reading is never stored as the file's null (-1, no data): one whose hundredths would be it is
+// stored one hundredth apart, on its own side, and reads back as a value; -1.00 is stored as ever.
+TEST_F(RunFileWriterTest, AReadingIsNeverStoredAsTheNull) {
+    const QString path = projectFile("BH-7_GAMMA_01.trv");
+    runState().RunFileName = path;
+    ASSERT_TRUE(Vek_SetupFileHeader(setupFields()));
+    ASSERT_EQ(holeOf(path).NullValue, -1);
+    const struct {
+        float raw;
+        qint32 stored;
+    } cases[] = {{-0.01f, 0}, {-0.014f, -2}, {-0.006f, 0}, {-1.0f, -100}, {-0.02f, -2}};
+    DecodedScan& scan = decodedScan();
+    scan.ScanChannels = 5;
+    scan.ScanTimeStep = 1000;
+    int n = 0;
+    for (const auto& c : cases) {
+        linkState().CurrentDepth = float(n + 1);
+        for (int s = 1; s <= 5; ++s) scan.ScanRaw(s) = 10.0f * s;
+        scan.ScanRaw(1) = c.raw;
+        liveRings().RingCount = n + 1;
+        Vek_SaveScan();
+        const QByteArray b = fileBytes(path);
+        ASSERT_EQ(b.size(), 26188 + 52 * (n + 1));
+        EXPECT_EQ(longAt(b, 26188 + 52 * n + 12), c.stored) << c.raw;
+        ++n;
+    }
+    qint32 a = 0, b = 0;
+    ASSERT_TRUE(Tarvikfileopen(path, 1, a, b));
+    ASSERT_EQ(a, n);
+    for (int i = 1; i <= n; ++i)
+        EXPECT_NE(loadedLogStore().logData(1, 3, i), loadedLogStore().LoadedNullValue) << i;
 }
 
 // A depth a run file holds is stored to the deepest thousandth of its unit a file holds; one beyond

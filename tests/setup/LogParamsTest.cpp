@@ -108,6 +108,28 @@ TEST_F(LogParamsTest, ANullNullsItsWindowAndNoneRestores) {
     }
 }
 
+// A mean of values is a value: one that lands on the null (-1) is shown apart from it, never as a
+// gap in the trace.
+TEST_F(LogParamsTest, AMeanThatLandsOnTheNullIsShownAsAValue) {
+    oneLog(5);
+    LoadedLogStore& st = loadedLogStore();
+    const float raw[] = {0.5f, -0.5f, -3.0f, 2.0f, 4.0f};
+    const float current[] = {-1.5f, 0.0f, -1.5f, 0.0f, 1.0f};
+    for (int s = 1; s <= 5; ++s) {
+        st.setLogData(1, 2, s, raw[s - 1]);
+        st.setLogData(2, 2, s, current[s - 1]);
+    }
+    st.displayFollowsLogData();
+    filterlogs(3);
+    // Scan 2's means, as read and current, are -1; scan 3's -0.5.
+    EXPECT_NE(shown(2), -1.0f);
+    EXPECT_FLOAT_EQ(shown(2), -1.0f);
+    EXPECT_NE(shown(2, 2), -1.0f);
+    EXPECT_FLOAT_EQ(shown(2, 2), -1.0f);
+    EXPECT_EQ(shown(3), -0.5f);
+    EXPECT_EQ(shown(3, 2), -0.5f);
+}
+
 TEST_F(LogParamsTest, LightThenStrongKeepsTheLightValuesAtTheEnds) {
     const int scans = 30;
     oneLog(scans);
