@@ -22,6 +22,7 @@
 #include "platform/BinaryFile.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
+#include "platform/FolderEntries.h"
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
@@ -200,7 +201,7 @@ void fillRecords(bool sonic, int scanLength, QString& filename) {
 // entry says so.
 bool isConversion(const QString& path) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || f.size() < runfile::DataStart) return false;
+    if (!platform::openFileForReading(f) || f.size() < runfile::DataStart) return false;
     f.seek(runfile::HistoryOffset);
     HistoryEntry first;
     first.fromBytes(f.read(runfile::HistoryRecordSize).mid(2, runfile::HistoryEntrySize));
@@ -310,7 +311,7 @@ void convertSonic(const QString& path, qint32 records) {
     ScanTrailer trailer = clearedTrailer();
     RunFileOut out(filename, path);
     QFile in(path);
-    if (!in.open(QIODevice::ReadOnly)) platform::raiseFault(platform::errFileNotFound);
+    if (!platform::openFileForReading(in)) platform::raiseFault(platform::errFileNotFound);
     in.seek(qint64(ruvoReader().RuvoHeaderCount) * RuvoReaderState::RecordLength);
     if (screen) screen->setBusyPointer(true);
     platform::setStep(4);

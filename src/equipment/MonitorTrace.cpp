@@ -16,6 +16,7 @@
 #include "datafiles/RunFileScreen.h"
 #include "platform/BinaryFile.h"
 #include "platform/Clock.h"
+#include "platform/FolderEntries.h"
 #include "platform/Format.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
@@ -40,7 +41,7 @@ QStringList runFileNames(const QString& folder) {
 // Whether the file at path was recorded by the sonic tool: its scans carry two waveforms.
 bool isSonicRun(const QString& path) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
+    if (!platform::openFileForReading(f)) return false;
     const QByteArray hole = f.read(runfile::HoleHeaderOffset + runfile::HoleHeaderSize)
                                 .mid(runfile::HoleHeaderOffset)
                                 .leftJustified(runfile::HoleHeaderSize, '\0');

@@ -27,6 +27,7 @@
 #include "platform/BinaryFile.h"
 #include "platform/DetailsPanel.h"
 #include "platform/ErrorTrap.h"
+#include "platform/FolderEntries.h"
 #include "platform/Format.h"
 #include "platform/Numbers.h"
 #include "platform/SharedState.h"
@@ -253,7 +254,7 @@ DetailView runFileView(platform::BinaryFile& f, const QString& path) {
 
 bool openable(const QString& path) {
     QFile f(path);
-    return f.open(QIODevice::ReadOnly);
+    return platform::openFileForReading(f);
 }
 
 }  // namespace
@@ -279,6 +280,14 @@ DetailView unreadableKindView(const QString& path) {
 }
 
 DetailView unknownFileView(const QString& path) {
+    // An entry that is no file of the folder the program can read says what it is; it is never
+    // opened (a FIFO would hold the window until something wrote to it).
+    const platform::EntryKind kind = platform::entryKind(path);
+    if (kind != platform::EntryKind::File && kind != platform::EntryKind::Missing)
+        return cannotRead(
+            path, "This is " + platform::entryProblem(path) + ", not a file of the project");
+    if (kind == platform::EntryKind::File && !platform::readableFile(path))
+        return cannotRead(path, "This is " + platform::entryProblem(path));
     if (!openable(path)) return cannotRead(path, CannotOpen);
     const QString name = QFileInfo(path).fileName();
     if (name.right(3).toUpper() == "TRV" && !path.contains("_lithology.trv") &&

@@ -19,6 +19,7 @@
 #include "datafiles/RunFileRecords.h"
 #include "platform/BinaryFile.h"
 #include "platform/ErrorTrap.h"
+#include "platform/FolderEntries.h"
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
@@ -98,14 +99,11 @@ void LocateDrillHoleRuns(const QString& folder, const QString& hole) {
     s.HoleRunKind.clear();
     s.HoleRunUnits.clear();
     s.tools.clear();
-    const QString wanted = hole.trimmed();
     for (const QString& name : folderFiles(folder, QStringLiteral("*.TRV"))) {
         if (s.HoleRunCount >= SpliceState::MaxRuns) break;
         const QString path = platform::joinPath(folder, name);
-        FileType kind = FileType::Other;
-        getfilekind(path, kind);
-        const qsizetype under = name.indexOf(QLatin1Char('_'));
-        if (kind != FileType::RunFile || under < 0 || name.left(under).trimmed() != wanted)
+        if (!name.contains(QLatin1Char('_')) || !sameHole(runFileHole(name), hole) ||
+            !isRunFile(path))
             continue;
         // Depths and scans are read where the header places them: a header that does not
         // describe its scans gives no run to splice.
