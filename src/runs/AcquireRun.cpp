@@ -237,16 +237,17 @@ bool chooseRunFile(const QString& hole, const QString& fileId) {
     a.RunCount = 0;
     a.NextRun = 1;
     a.LastRunText.clear();
+    QString latest;
     if (!CheckLoggingRuns(runFilePattern(folder, hole, fileId), a.RunCount, a.NextRun,
-                          a.LastRunText)) {
+                          a.LastRunText, &latest)) {
         leaveUnstarted();
         return false;
     }
     if (a.RunCount == 0) {
-        a.RunNumber = 1;
-        run.RunFileName = runFilePath(folder, hole, fileId, 1);
+        // No run file yet; a name held by something else (a link, a folder) is passed over.
+        a.RunNumber = a.NextRun;
+        run.RunFileName = runFilePath(folder, hole, fileId, a.NextRun);
     } else {
-        const QString latest = runFilePath(folder, hole, fileId, a.NextRun - 1);
         qint32 scans = 0;
         float first = 0;
         float last = 0;
@@ -259,7 +260,8 @@ bool chooseRunFile(const QString& hole, const QString& fileId) {
             return false;
         }
         if (run.AppendToLatestRun) {
-            a.RunNumber = a.NextRun - 1;
+            // The latest run file as the folder names it (its letter case may differ).
+            a.RunNumber = runNumberOf(QFileInfo(latest).fileName());
             run.RunFileName = latest;
             // The append's checks come first: a refused append leaves the file as it was.
             bool ok = false;
