@@ -608,8 +608,21 @@ QStringList writeSplicedRun(const SpliceInputs& in) {
                vbOKOnly + vbExclamation, "Splice");
         return {};
     }
+    const QString fileName = QFileInfo(s.SpliceFileName).fileName();
+    // The splice writes a file of its own in the runs' folder: a name held by anything but a
+    // file (a link, to nothing or elsewhere, a folder, a FIFO) is not the splice's to replace.
+    const platform::EntryKind held = platform::entryKind(s.SpliceFileName);
+    if (held != platform::EntryKind::Missing && held != platform::EntryKind::File) {
+        MsgBox("The splice file " + fileName + " is not written: its name is held by " +
+                   platform::entryProblem(s.SpliceFileName) + ".",
+               vbOKOnly + vbExclamation, "Splice");
+        return {};
+    }
+    if (!folderTakesNewFile(QFileInfo(s.SpliceFileName).path(), "The splice file " + fileName,
+                            "Splice"))
+        return {};
     QStringList printed{QString()};
-    if (QFileInfo::exists(s.SpliceFileName)) {
+    if (held == platform::EntryKind::File) {
         printed << "   NOTE : Deleting current splice file...."
                 << "    Updating spliced file with above procedures.";
         // The earlier file keeps its bytes beside it: it may have been edited or printed since,
@@ -665,7 +678,9 @@ QStringList writeSplicedRun(const SpliceInputs& in) {
                                   s.SegEndScan(k), hole.NullValue, gap && k == 2, gap && k == 1);
         printed << QString(reading[k]) + "DONE";
     }
-    platform::BinaryFile out(s.SpliceFileName, platform::BinaryFile::Create);
+    // Made new: the earlier file of the name is kept beside above, and nothing that came to
+    // hold the name since is written over or through.
+    platform::BinaryFile out(s.SpliceFileName, platform::BinaryFile::CreateNew);
     out.write(0, bytes);
     out.close();
     platform::setStep(7);

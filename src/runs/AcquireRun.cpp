@@ -26,6 +26,7 @@
 #include "link/VekFunctions.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
+#include "platform/FolderEntries.h"
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
@@ -298,8 +299,18 @@ bool chooseRunFile(const QString& hole, const QString& fileId) {
             leaveUnstarted();
             return false;
         }
-        if (QFileInfo(run.RunFileName).size() > 0) {
+        // Anything at the name is someone's (a run copied in meanwhile, a link to elsewhere).
+        if (platform::nameTaken(run.RunFileName)) {
             logRed("The run file " + run.RunFileName + " already exists and is not written over.");
+            run.RunFileName.clear();
+            leaveUnstarted();
+            return false;
+        }
+        // A folder this user may not write in is told before the tool is powered; one gone
+        // altogether is the disk's refusal of the header, told as such.
+        if (QFileInfo(folder).isDir() &&
+            !folderTakesNewFile(folder, "The run file " + QFileInfo(run.RunFileName).fileName(),
+                                "Data error")) {
             run.RunFileName.clear();
             leaveUnstarted();
             return false;
@@ -434,9 +445,9 @@ bool writeNewRunHeader() {
     RunState& run = runState();
     if (!run.RecordData || run.AppendToLatestRun) return true;
     const QString path = run.RunFileName;
-    // A file that already holds data at this name is someone's run (a copy or a second program
-    // made it since the name was chosen): the writer leaves it, and so must we.
-    const bool heldData = QFileInfo(path).size() > 0;
+    // Anything at this name is someone's (a run a copy or a second program made since the name
+    // was chosen, a link to elsewhere): the writer leaves it, and so must we.
+    const bool taken = platform::nameTaken(path);
     bool written = false;
     try {
         written = Vek_SetupFileHeader();
@@ -444,8 +455,8 @@ bool writeNewRunHeader() {
         logWriteRefused("header", path, f);
     }
     if (!written) {
-        // A file without its whole header is no run file.
-        if (!heldData && QFileInfo::exists(path)) QFile::remove(path);
+        // A file of this run without its whole header is no run file.
+        if (!taken && platform::entryKind(path) == platform::EntryKind::File) QFile::remove(path);
         run.RunFileName.clear();
         return false;
     }

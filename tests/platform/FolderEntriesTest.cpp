@@ -52,8 +52,8 @@ TEST_F(FolderEntriesTest, EachEntryIsKnownByWhatItIsAndAFifoIsNeverOpened) {
     write(in("BH1_K120_01.trv"), "TARVIK");
     write(platform::joinPath(elsewhere, "BH1_K120_03.trv"), "TARVIK elsewhere");
     ASSERT_TRUE(QFile::link(platform::joinPath(elsewhere, "gone.trv"), in("BH1_K120_02.trv")));
-    ASSERT_TRUE(QFile::link(platform::joinPath(elsewhere, "BH1_K120_03.trv"),
-                            in("BH1_K120_03.trv")));
+    ASSERT_TRUE(
+        QFile::link(platform::joinPath(elsewhere, "BH1_K120_03.trv"), in("BH1_K120_03.trv")));
     ASSERT_TRUE(QDir().mkpath(in("BH1_K120_04.trv")));
     WatchedFifo fifo(in("BH1_K120_05.trv"));
     ASSERT_TRUE(fifo.made());
@@ -97,7 +97,7 @@ TEST_F(FolderEntriesTest, EachEntryIsKnownByWhatItIsAndAFifoIsNeverOpened) {
 // Names are taken as they are: a leading ".", "[", "]", "*", "?" and "\" are letters.
 TEST_F(FolderEntriesTest, NamesAreListedAsTheyAre) {
     const QStringList odd = {".BH1_K120_01.trv", "BH[1]_K120_01.trv", "B*_K120_01.trv",
-                             "B?_K120_01.trv", "B\\1_K120_01.trv", "bhé_K120_01.trv"};
+                             "B?_K120_01.trv",   "B\\1_K120_01.trv",  "bhé_K120_01.trv"};
     for (const QString& name : odd) write(in(name), "TARVIK");
     QStringList listed;
     for (const platform::FolderEntry& e : platform::folderEntries(folder)) {
@@ -159,9 +159,8 @@ TEST_F(FolderEntriesTest, WritesNeverFollowALinkAndANewFileTakesNoHeldName) {
 TEST_F(FolderEntriesTest, WhatTheUserMayNotReadOrWriteIsToldNamingIt) {
     write(in("closed.trv"), "TARVIK");
     ASSERT_TRUE(QFile::setPermissions(in("closed.trv"), QFileDevice::Permissions()));
-    const QFileDevice::Permissions readOnlyFolder =
-        QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
-        QFileDevice::ExeGroup;
+    const QFileDevice::Permissions readOnlyFolder = QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                                    QFileDevice::ReadGroup | QFileDevice::ExeGroup;
     ASSERT_TRUE(QFile::setPermissions(folder, readOnlyFolder));
     bool held = false;
     QString why;

@@ -2,13 +2,13 @@
 
 #include <QFile>
 
-#include <cerrno>
-#include <chrono>
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <cerrno>
+#include <chrono>
 
 namespace testing_support {
 
@@ -46,6 +46,16 @@ PlainUserRights::~PlainUserRights() {
     data[0].effective = saved_[0];
     data[1].effective = saved_[1];
     ::syscall(SYS_capset, &header, data);
+}
+
+UnwritableFolder::UnwritableFolder(const QString& folder) : folder_(folder) {
+    mode_ = int(QFile::permissions(folder));
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                      QFileDevice::ReadUser | QFileDevice::ExeUser);
+}
+
+UnwritableFolder::~UnwritableFolder() {
+    QFile::setPermissions(folder_, QFileDevice::Permissions(mode_));
 }
 
 WatchedFifo::WatchedFifo(const QString& path) : path_(path) {

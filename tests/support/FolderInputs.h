@@ -29,6 +29,24 @@ class PlainUserRights {
     unsigned saved_[2] = {0, 0};
 };
 
+// While it lives, a folder the user may not write in: its mode gives no one the right to write,
+// and this thread holds a plain user's rights (PlainUserRights), so the superuser is refused too.
+// Its mode comes back when it ends. `held()` and `why()` as for PlainUserRights.
+class UnwritableFolder {
+  public:
+    explicit UnwritableFolder(const QString& folder);
+    ~UnwritableFolder();
+    UnwritableFolder(const UnwritableFolder&) = delete;
+    UnwritableFolder& operator=(const UnwritableFolder&) = delete;
+    bool held() const { return user_.held(); }
+    const QString& why() const { return user_.why(); }
+
+  private:
+    QString folder_;
+    int mode_ = 0;
+    PlainUserRights user_;
+};
+
 // A FIFO at path, made here, and a watch that tells at once when anything opens it for reading:
 // the watch then writes nothing and closes, so that the reader (were it waiting) gets an end of
 // file and the test goes on to fail rather than hang.
