@@ -36,6 +36,13 @@ bool nameTaken(const QString& path) {
     return entryKind(path) != EntryKind::Missing;
 }
 
+QDateTime entryModified(const QString& path) {
+    const QByteArray p = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(p.constData(), &st) != 0 && ::lstat(p.constData(), &st) != 0) return {};
+    return QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec).addMSecs(st.st_mtim.tv_nsec / 1000000);
+}
+
 bool readableFile(const QString& path) {
     // Anything but a regular file is not opened at all.
     if (entryKind(path) != EntryKind::File) return false;

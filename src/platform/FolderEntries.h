@@ -5,6 +5,7 @@
 // read. Reading a FIFO waits for a writer, and writing through a link writes wherever it points:
 // the program lists and names such entries by what they are, and opens only regular files.
 
+#include <QDateTime>
 #include <QFile>
 #include <QString>
 
@@ -25,6 +26,10 @@ EntryKind entryKind(const QString& path);
 
 // Whether a name in a folder is held by any entry: a dangling link holds it too.
 bool nameTaken(const QString& path);
+
+// When the entry at path last changed: the file's time, or a link's own when it points to nothing
+// (invalid when there is no entry).
+QDateTime entryModified(const QString& path);
 
 // Whether path is a regular file (not a link) that the running user may open for reading. Opens
 // it without waiting (a FIFO is never waited on) and closes it.

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -283,10 +284,14 @@ DetailView unknownFileView(const QString& path) {
     // An entry that is no file of the folder the program can read says what it is; it is never
     // opened (a FIFO would hold the window until something wrote to it).
     const platform::EntryKind kind = platform::entryKind(path);
-    if (kind != platform::EntryKind::File && kind != platform::EntryKind::Missing)
-        return cannotRead(
-            path, "This is " + platform::entryProblem(path) + ", not a file of the project");
-    if (kind == platform::EntryKind::File && !platform::readableFile(path))
+    const QFileInfo link(path);
+    // A link to a file names it on a line of its own: a path does not fit beside the words.
+    if (link.isSymLink() && link.exists()) {
+        DetailView v = cannotRead(path, QStringLiteral("This is a link to another file:"));
+        v.lines.push_back(line("  " + QDir::toNativeSeparators(link.symLinkTarget()), true, "RED"));
+        return v;
+    }
+    if (kind != platform::EntryKind::Missing && !platform::readableFile(path))
         return cannotRead(path, "This is " + platform::entryProblem(path));
     if (!openable(path)) return cannotRead(path, CannotOpen);
     const QString name = QFileInfo(path).fileName();

@@ -133,7 +133,8 @@ std::vector<FileEntry> listProjectFileEntries(const QString& folder, const QStri
         const QString path = platform::joinPath(folder, name);
         const ProjectFileKind kind = projectFileKind(path);
         platform::setStep(1);
-        const QDateTime modified = QFileInfo(path).lastModified();
+        // A link to nothing has a time of its own, shown as a file's is.
+        const QDateTime modified = platform::entryModified(path);
         const bool trv = endsInTrv(name);
         bool listed = false;
         bool full = false;

@@ -351,10 +351,9 @@ TEST_F(FileDetailsTest, AnEntryThatIsNoReadableFileSaysWhatItIs) {
         const char* name;
         QString says;
     } cases[] = {
-        {"BH1_K305_02.trv",
-         " This is a link to a file that is not there, not a file of the project"},
-        {"BH1_K305_03.trv", " This is a link to " + run + ", not a file of the project"},
-        {"BH1_K305_04.trv", " This is a FIFO (a named pipe), not a file of the project"},
+        {"BH1_K305_02.trv", " This is a link to a file that is not there"},
+        {"BH1_K305_03.trv", "  " + run},
+        {"BH1_K305_04.trv", " This is a FIFO (a named pipe)"},
         {"BH1_K305_05.trv", " This is a file you may not read"},
     };
     testing_support::PlainUserRights user;
