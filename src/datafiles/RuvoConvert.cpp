@@ -539,6 +539,19 @@ void ruvoconvert(const QString& path) {
         return;
     }
     const QString target = ruvoRunFilePath();
+    // The run file is a file of the project folder: a name held by a link (which the save would
+    // follow to wherever it points), a folder or a FIFO is left as it is.
+    const platform::EntryKind held = platform::entryKind(target);
+    if (held != platform::EntryKind::Missing && held != platform::EntryKind::File) {
+        MsgBox("The run file " + QFileInfo(target).fileName() +
+                   " is not written: its name is held by " + platform::entryProblem(target) + ". " +
+                   name + " was not converted.",
+               vbOKOnly + vbExclamation, MsgTitle);
+        return;
+    }
+    if (!folderTakesNewFile(QFileInfo(target).path(),
+                            "The run file " + QFileInfo(target).fileName(), MsgTitle))
+        return;
     // The rule of every writer of a run file: one marked read-only is not replaced.
     if (runFileReadOnly(target)) {
         MsgBox("The run file " + QFileInfo(target).fileName() + " is read-only: " + name +
