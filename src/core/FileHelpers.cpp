@@ -7,9 +7,12 @@
 #include <algorithm>
 
 #include "core/AppState.h"
+#include "core/EventLog.h"
 #include "core/KeptFiles.h"
 #include "platform/BinaryFile.h"
 #include "platform/ErrorTrap.h"
+#include "platform/FolderEntries.h"
+#include "platform/MsgBox.h"
 #include "platform/PathNames.h"
 #include "platform/Paths.h"
 #include "platform/SystemInfo.h"
@@ -47,7 +50,7 @@ constexpr qint64 kReadOnlyFlagOffset = 84;
 
 bool headerMarkedReadOnly(const QString& path) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
+    if (!platform::openFileForReading(f)) return false;
     const QByteArray header = f.read(kReadOnlyFlagOffset + 2);
     if (header.size() < kReadOnlyFlagOffset + 2 || !header.startsWith("TARVIK")) return false;
     const auto low = quint8(header[kReadOnlyFlagOffset]);
@@ -76,6 +79,26 @@ void getfilekind(const QString& path, FileType& kind) {
     kind = signature == "TARVIK" ? FileType::RunFile : FileType::Other;
 }
 
+bool folderTakesNewFile(const QString& folder, const QString& what, const QString& title) {
+    const QString problem = platform::folderWriteProblem(folder);
+    if (problem.isEmpty()) return true;
+    const QString text = what + " is not written: " + problem + ".";
+    logstatus(text, false, "RED");
+    MsgBox(text, vbOKOnly + vbExclamation, title);
+    return false;
+}
+
+bool isRunFile(const QString& path) {
+    FileType kind = FileType::Other;
+    try {
+        getfilekind(path, kind);
+    } catch (const platform::RuntimeFault&) {
+        platform::resumeRoutine();
+        return false;
+    }
+    return kind == FileType::RunFile;
+}
+
 namespace {
 
 // Whether the file at `path` begins with every byte of the file at `start`: an append only adds
@@ -83,7 +106,7 @@ namespace {
 bool fileBeginsWith(const QString& path, const QString& start) {
     QFile whole(path);
     QFile head(start);
-    if (!whole.open(QIODevice::ReadOnly) || !head.open(QIODevice::ReadOnly)) return false;
+    if (!platform::openFileForReading(whole) || !platform::openFileForReading(head)) return false;
     if (head.size() > whole.size()) return false;
     constexpr qint64 block = 1 << 16;
     while (!head.atEnd()) {
@@ -130,7 +153,29 @@ void getvolumename(const QString& drive, QString& name) {
 }
 
 QStringList folderFiles(const QString& folder, const QString& pattern) {
-    QDir dir(folder);
-    if (!pattern.isEmpty()) dir.setNameFilters({pattern});
-    return dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
+    QStringList names;
+    for (const platform::FolderEntry& e : platform::folderEntries(folder)) {
+        if (e.kind != platform::EntryKind::File) continue;
+        if (!pattern.isEmpty() && !QDir::match(pattern, e.name)) continue;
+        if (!platform::readableFile(platform::joinPath(folder, e.name))) continue;
+        names << e.name;
+    }
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int c = QString::compare(a, b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    return names;
+}
+
+QString runFileHole(const QString& fileName) {
+    const qsizetype under = fileName.indexOf(QLatin1Char('_'));
+    return under < 0 ? QString() : fileName.left(under).trimmed();
+}
+
+QString holeKey(const QString& hole) {
+    return hole.trimmed().toUpper();
+}
+
+bool sameHole(const QString& a, const QString& b) {
+    return holeKey(a) == holeKey(b);
 }

@@ -39,6 +39,16 @@ enum class FileType {
 // that cannot be opened.
 void getfilekind(const QString& path, FileType& kind);
 
+// Whether the running user can make a new file in folder. When not, says so in a message naming
+// what is not written and the folder ("The splice file BH1_K120_03.trv is not written: the folder
+// ... cannot be written (Permission denied).", with `title`), writes the same to the event log,
+// and returns false: the writer then leaves every file as it was.
+bool folderTakesNewFile(const QString& folder, const QString& what, const QString& title);
+
+// Whether getfilekind rates the file a run file. A file that cannot be read (gone, or closed to
+// the user, since its folder was listed) is none, and the routine that asked goes on.
+bool isRunFile(const QString& path);
+
 // Copies a finished run file into the project's backup folder (a folder named "Backup" in any
 // letter case), replacing the copy of its name; does nothing when the project has none. A copy
 // the run file does not begin with (another run that took the number after the run file of that
@@ -51,6 +61,17 @@ void backuploggingrun(const QString& path);
 // drive that is not there.
 void getvolumename(const QString& drive, QString& name);
 
-// The files of a folder (no folders), in name order with letter case ignored; with a pattern
-// ("*.TRV") only those that match it in any case.
+// The files of a folder the program can read, in name order with letter case ignored; with a
+// pattern (the program's own, such as "*.TRV", never one made from a name) only those that match
+// it in any case. Left out, never opened: links (to nothing or to anything else), folders, FIFOs
+// and other special files, and files the running user may not read.
 QStringList folderFiles(const QString& folder, const QString& pattern = QString());
+
+// The one rule of a run file's hole, for every window: the hole is the part of the file's name
+// before its first "_" (without outer blanks; empty when the name has none), and two holes are one
+// when they agree in capitals, so that runs named on a drive that ignores letter case ("bh2_...",
+// or a hole with an accented letter in small) are the runs of the hole the lists show in capitals.
+QString runFileHole(const QString& fileName);
+// A hole as the hole lists show it and compare it: without outer blanks, in capitals.
+QString holeKey(const QString& hole);
+bool sameHole(const QString& a, const QString& b);

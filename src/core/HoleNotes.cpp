@@ -9,6 +9,7 @@
 #include "core/FileHelpers.h"
 #include "platform/BinaryFile.h"
 #include "platform/ErrorTrap.h"
+#include "platform/FolderEntries.h"
 #include "platform/MsgBox.h"
 #include "platform/SystemInfo.h"
 
@@ -19,7 +20,9 @@ std::optional<QString> notesFilePath(const QString& hole) {
 void readnotestext(const QString& hole, QString& text) {
     text = QString();
     const std::optional<QString> path = notesFilePath(hole);
-    if (path && QFileInfo::exists(*path))
+    // Only a notes file that can be read holds notes: a link, a FIFO or a file closed to the user
+    // holds none (and is not saved over, below).
+    if (path && platform::readableFile(*path))
         text = platform::fromFileText(platform::readWholeFile(*path));
 }
 
@@ -47,8 +50,28 @@ bool savenotestext(QString& boxText, const QString& holeListText) {
                vbOKOnly + vbExclamation, "Notes");
         return false;
     }
+    if (platform::nameTaken(*path) && !platform::readableFile(*path)) {
+        MsgBox("The notes are not saved: the notes file " + QDir::toNativeSeparators(*path) +
+                   " is " + platform::entryProblem(*path) + ".",
+               vbOKOnly + vbExclamation, "Notes");
+        return false;
+    }
+    if (!folderTakesNewFile(QFileInfo(*path).path(),
+                            "The notes file " + QFileInfo(*path).fileName(), "Notes"))
+        return false;
     if (!boxText.endsWith(QLatin1Char('\n'))) boxText += "\r\n";
-    platform::replaceFileAtomically(*path, platform::toFileText(boxText));
+    try {
+        platform::replaceFileAtomically(*path, platform::toFileText(boxText));
+    } catch (const platform::RuntimeFault& f) {
+        // A name held by a link or a FIFO, or a disk that refused: the notes stay in the box.
+        platform::resumeRoutine();
+        MsgBox("The notes are not saved: " +
+                   (f.description().isEmpty() ? platform::faultDescription(f.number())
+                                              : f.description()) +
+                   ".",
+               vbOKOnly + vbExclamation, "Notes");
+        return false;
+    }
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/BinaryFile.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
+#include "platform/FolderEntries.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/SharedState.h"
@@ -815,7 +816,7 @@ bool LASfileopen(const QString& path, int mode, qint32& count) {
     las.LASDataPos = qint32(data.offset) + next;
     file.close();
     QFile text(path);
-    if (!text.open(QIODevice::ReadOnly)) platform::raiseFault(platform::errFileNotFound);
+    if (!platform::openFileForReading(text)) platform::raiseFault(platform::errFileNotFound);
     const DataWalk walk = walkLASdatavalues(text, las.LASNull, false, data.line + 1);
     if (walk.commaLine != 0) return problem(decimalCommaProblem(walk.commaLine, walk.commaWord));
     las.LASNotes = walk.notes;

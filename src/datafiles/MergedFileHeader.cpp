@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "core/FeetAndMetres.h"
+#include "core/FileHelpers.h"
 #include "core/Settings.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileHeaderCheck.h"
@@ -16,6 +17,7 @@
 #include "platform/BinaryFile.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
+#include "platform/FolderEntries.h"
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
@@ -196,12 +198,25 @@ bool merge_setupfileheader(const MergeInputs& merge, const QString& mergedPath) 
     // Every ticked run must be a run file whose scans can be read, before anything is written.
     for (const size_t i : ticked)
         if (!readableRunFile(merge.MergeRunFile.at(i))) return false;
-    if (QFileInfo(mergedPath).size() > 0) {
+    // A new file of the merge's own: whatever holds the name (a run, a link to elsewhere, a
+    // folder) is never written over or through.
+    const platform::EntryKind held = platform::entryKind(mergedPath);
+    if (held == platform::EntryKind::File) {
         MsgBox("The merged file" + QString("\r\n") + mergedPath + "\r\n" +
                    "already exists and is not written over.",
                vbOKOnly + vbCritical, "Data error");
         return false;
     }
+    if (held != platform::EntryKind::Missing) {
+        MsgBox("The merged file " + QFileInfo(mergedPath).fileName() +
+                   " is not written: its name is held by " + platform::entryProblem(mergedPath) +
+                   ".",
+               vbOKOnly + vbExclamation, "Data error");
+        return false;
+    }
+    if (!folderTakesNewFile(QFileInfo(mergedPath).path(),
+                            "The merged file " + QFileInfo(mergedPath).fileName(), "Data error"))
+        return false;
 
     RunFileRecords& rec = runFileRecords();
     RunToolRecord& tool = rec.RunToolRec;
@@ -340,7 +355,7 @@ bool merge_setupfileheader(const MergeInputs& merge, const QString& mergedPath) 
 
     rec.NotesRec.NotesText = "";
 
-    platform::BinaryFile out(mergedPath, platform::BinaryFile::ReadWrite);
+    platform::BinaryFile out(mergedPath, platform::BinaryFile::CreateNew);
     out.write(0, runHeaderBytes());
     out.close();
     return true;

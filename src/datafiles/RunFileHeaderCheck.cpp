@@ -7,6 +7,7 @@
 
 #include "core/BoxNumbers.h"
 #include "datafiles/RunFileRecords.h"
+#include "platform/FolderEntries.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/Utilities.h"
@@ -31,7 +32,7 @@ std::optional<RunFileLayout> runFileLayout(const QString& path, QString* problem
         return std::nullopt;
     };
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return refuse("it cannot be opened");
+    if (!platform::openFileForReading(f)) return refuse("it cannot be opened");
     RunFileLayout layout;
     layout.length = f.size();
     if (layout.length < runfile::DataStart)

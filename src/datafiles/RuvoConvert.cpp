@@ -22,6 +22,7 @@
 #include "platform/BinaryFile.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
+#include "platform/FolderEntries.h"
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
@@ -201,7 +202,7 @@ void fillRecords(bool sonic, int scanLength, QString& filename) {
 // entry says so.
 bool isConversion(const QString& path) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || f.size() < runfile::DataStart) return false;
+    if (!platform::openFileForReading(f) || f.size() < runfile::DataStart) return false;
     f.seek(runfile::HistoryOffset);
     HistoryEntry first;
     first.fromBytes(f.read(runfile::HistoryRecordSize).mid(2, runfile::HistoryEntrySize));
@@ -311,7 +312,7 @@ void convertSonic(const QString& path, qint32 records) {
     ScanTrailer trailer = clearedTrailer();
     RunFileOut out(filename, path);
     QFile in(path);
-    if (!in.open(QIODevice::ReadOnly)) platform::raiseFault(platform::errFileNotFound);
+    if (!platform::openFileForReading(in)) platform::raiseFault(platform::errFileNotFound);
     in.seek(qint64(ruvoReader().RuvoHeaderCount) * RuvoReaderState::RecordLength);
     if (screen) screen->setBusyPointer(true);
     platform::setStep(4);
@@ -540,6 +541,19 @@ void ruvoconvert(const QString& path) {
         return;
     }
     const QString target = ruvoRunFilePath();
+    // The run file is a file of the project folder: a name held by a link (which the save would
+    // follow to wherever it points), a folder or a FIFO is left as it is.
+    const platform::EntryKind held = platform::entryKind(target);
+    if (held != platform::EntryKind::Missing && held != platform::EntryKind::File) {
+        MsgBox("The run file " + QFileInfo(target).fileName() +
+                   " is not written: its name is held by " + platform::entryProblem(target) + ". " +
+                   name + " was not converted.",
+               vbOKOnly + vbExclamation, MsgTitle);
+        return;
+    }
+    if (!folderTakesNewFile(QFileInfo(target).path(),
+                            "The run file " + QFileInfo(target).fileName(), MsgTitle))
+        return;
     // The rule of every writer of a run file: one marked read-only is not replaced.
     if (runFileReadOnly(target)) {
         MsgBox("The run file " + QFileInfo(target).fileName() + " is read-only: " + name +

@@ -9,6 +9,7 @@
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileScreen.h"
 #include "platform/ErrorTrap.h"
+#include "platform/FolderEntries.h"
 #include "platform/Numbers.h"
 #include "platform/SharedState.h"
 
@@ -343,7 +344,7 @@ bool Corvan_old_fileopen(const QString& path, int mode, qint32& records, qint32&
     r.RuvoFileName = QFileInfo(path).fileName();
     platform::setStep(1);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) platform::raiseFault(platform::errFileNotFound);
+    if (!platform::openFileForReading(file)) platform::raiseFault(platform::errFileNotFound);
     r.RuvoFileLength = qint32(std::min<qint64>(file.size(), std::numeric_limits<qint32>::max()));
     resetBeforeReading(r);
     records = 0;

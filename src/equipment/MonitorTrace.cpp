@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "core/FeetAndMetres.h"
+#include "core/FileHelpers.h"
 #include "core/Settings.h"
 #include "datafiles/RunFileHeaderCheck.h"
 #include "datafiles/RunFileHelpers.h"
@@ -16,6 +17,7 @@
 #include "datafiles/RunFileScreen.h"
 #include "platform/BinaryFile.h"
 #include "platform/Clock.h"
+#include "platform/FolderEntries.h"
 #include "platform/Format.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
@@ -32,15 +34,15 @@ bool isCompanionFile(const QString& name) {
     return name.contains("lithology") || name.contains("holedetails");
 }
 
-// The project folder's ".trv" files, in name order.
+// The project folder's ".trv" files the user can read, in name order (folderFiles).
 QStringList runFileNames(const QString& folder) {
-    return QDir(folder).entryList({"*.trv"}, QDir::Files, QDir::Name);
+    return folderFiles(folder, "*.trv");
 }
 
 // Whether the file at path was recorded by the sonic tool: its scans carry two waveforms.
 bool isSonicRun(const QString& path) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
+    if (!platform::openFileForReading(f)) return false;
     const QByteArray hole = f.read(runfile::HoleHeaderOffset + runfile::HoleHeaderSize)
                                 .mid(runfile::HoleHeaderOffset)
                                 .leftJustified(runfile::HoleHeaderSize, '\0');
@@ -111,7 +113,11 @@ QStringList monitorOtherHoles(const QString& folder, const QString& currentHole)
         const int p = int(name.indexOf('_'));
         if (p < 1) continue;
         const QString hole = name.left(p).trimmed();
-        if (hole != current && !holes.contains(hole)) holes << hole;
+        // The one rule of a hole: its letters in any case.
+        if (!sameHole(hole, current) &&
+            std::none_of(holes.begin(), holes.end(),
+                         [&](const QString& h) { return sameHole(h, hole); }))
+            holes << hole;
     }
     return holes;
 }

@@ -4,7 +4,13 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+
 #include "platform/ErrorTrap.h"
+#include "platform/FolderEntries.h"
 
 namespace platform {
 
@@ -26,26 +32,86 @@ namespace {
 }
 }  // namespace
 
+namespace {
+
+// The fault of an open that the file system refused, by its reason.
+[[noreturn]] void openFault(int error, BinaryFile::Mode mode, const QString& path) {
+    switch (error) {
+        case ENOENT:
+            raiseFault(mode == BinaryFile::ReadOnly ? errFileNotFound : errPathNotFound);
+        case ENOTDIR:
+            raiseFault(errPathNotFound);
+        case EEXIST:
+            raiseFault(errFileExists, QDir::toNativeSeparators(path) + " already exists");
+        case ELOOP:
+            raiseFault(errPermissionDenied,
+                       QDir::toNativeSeparators(path) + " is a link, not a file of its folder");
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            raiseFault(errPermissionDenied);
+        case ENOSPC:
+        case EDQUOT:
+            raiseFault(errDiskFull);
+        default:
+            raiseFault(errPathFileAccess);
+    }
+}
+
+}  // namespace
+
 void BinaryFile::open(const QString& path, Mode mode) {
     close();
     path_ = path;
-    file_.setFileName(path);
+    // Opened by the file system's own call, so that no read waits on a FIFO and no write follows
+    // a link out of the folder the program means; only a regular file is ever read or written.
+    int flags = O_CLOEXEC | O_NOCTTY;
     QIODevice::OpenMode m;
     switch (mode) {
         case ReadOnly:
-            if (!QFileInfo::exists(path)) raiseFault(errFileNotFound);
+            flags |= O_RDONLY | O_NONBLOCK;
             m = QIODevice::ReadOnly;
             break;
         case ReadWrite:
-            if (!QFileInfo(QFileInfo(path).absolutePath()).isDir()) raiseFault(errPathNotFound);
+            flags |= O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK;
             m = QIODevice::ReadWrite;
             break;
         case Create:
-            if (!QFileInfo(QFileInfo(path).absolutePath()).isDir()) raiseFault(errPathNotFound);
-            m = QIODevice::ReadWrite | QIODevice::Truncate;
+            flags |= O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK;
+            m = QIODevice::ReadWrite;
+            break;
+        case CreateNew:
+            flags |= O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW;
+            m = QIODevice::ReadWrite;
             break;
     }
-    if (!file_.open(m)) faultFor(file_);
+    const QByteArray name = QFile::encodeName(path);
+    // What is not a regular file is refused before it is opened (a FIFO's open would be the first
+    // thing another program could be waiting on); a link is followed only for reading.
+    struct stat before {};
+    const int known =
+        mode == ReadOnly ? ::stat(name.constData(), &before) : ::lstat(name.constData(), &before);
+    if (known == 0 && !S_ISREG(before.st_mode) && !(mode != ReadOnly && S_ISLNK(before.st_mode)))
+        raiseFault(errPathFileAccess, QDir::toNativeSeparators(path) + " is not a file");
+    const int fd = ::open(name.constData(), flags, 0666);
+    if (fd < 0) openFault(errno, mode, path);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        raiseFault(errPathFileAccess, QDir::toNativeSeparators(path) + " is not a file");
+    }
+    // The file is regular: its reads and writes go as any file's.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // Truncated only once it is known to be a regular file of its own.
+    if (mode == Create && ::ftruncate(fd, 0) != 0) {
+        const int error = errno;
+        ::close(fd);
+        openFault(error, mode, path);
+    }
+    if (!file_.open(fd, m, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        faultFor(file_);
+    }
 }
 
 void BinaryFile::close() {
@@ -97,14 +163,21 @@ void BinaryFile::flush() {
 }
 
 QByteArray readWholeFile(const QString& path) {
-    QFile f(path);
-    if (!f.exists()) raiseFault(errFileNotFound);
-    if (!f.open(QIODevice::ReadOnly)) faultFor(f);
-    return f.readAll();
+    BinaryFile f(path, BinaryFile::ReadOnly);
+    return f.readUpTo(0, f.length());
 }
 
 void replaceFileAtomically(const QString& path, const QByteArray& bytes) {
-    if (!QFileInfo(QFileInfo(path).absolutePath()).isDir()) raiseFault(errPathNotFound);
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QFileInfo(folder).isDir()) raiseFault(errPathNotFound);
+    // A save writes the file of its folder: one held by a link (which the save would follow to
+    // wherever it points), a folder, a FIFO or a device is not replaced.
+    const EntryKind kind = entryKind(path);
+    if (kind != EntryKind::Missing && kind != EntryKind::File)
+        raiseFault(errPermissionDenied, QDir::toNativeSeparators(path) + " is " +
+                                            entryProblem(path) + ", not a file of its folder");
+    const QString problem = folderWriteProblem(folder);
+    if (!problem.isEmpty()) raiseFault(errPermissionDenied, problem);
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) raiseFault(errPathFileAccess);
     // The flush is where a disk that takes only part of the bytes says so; the commit would

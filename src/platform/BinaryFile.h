@@ -14,8 +14,12 @@ class BinaryFile {
     enum Mode {
         ReadOnly,   // the file must exist
         ReadWrite,  // made when missing; writes anywhere
-        Create,     // made new, replacing what was there
+        Create,     // made when missing, emptied when there
+        CreateNew,  // made new: a name already held (by a file, a link, anything) faults
     };
+    // Every mode opens only a regular file (anything else faults, and a FIFO is never waited on);
+    // the writing modes never follow a link at the path itself, so nothing is written outside the
+    // folder the path names.
     BinaryFile() = default;
     BinaryFile(const QString& path, Mode mode) { open(path, mode); }
     ~BinaryFile() { close(); }

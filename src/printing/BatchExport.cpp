@@ -36,24 +36,15 @@ QString batchFolder() {
 namespace {
 
 // The run files of the project folder, in name order; hole companion files and files without
-// the run-file signature are left out, and so is a file that cannot be opened. A run file the
-// reader refuses (its header checked, never its scans) is left out too, with what the reader says
-// of it in `refused`, and so is a sonic run, saying why.
+// the run-file signature are left out, and so is an entry that is no readable file (folderFiles). A
+// run file the reader refuses (its header checked, never its scans) is left out too, with what the
+// reader says of it in `refused`, and so is a sonic run, saying why.
 QStringList runFilesOfProject(QStringList* refused = nullptr) {
     QStringList out;
-    const QDir folder(batchFolder());
-    const QStringList names =
-        folder.entryList({QStringLiteral("*.trv")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
-    for (const QString& name : names) {
-        const QString path = platform::joinPath(folder.path(), name);
-        FileType kind = FileType::Other;
-        try {
-            getfilekind(path, kind);
-        } catch (const std::exception&) {
-            platform::resumeRoutine();
-            continue;
-        }
-        if (kind != FileType::RunFile) continue;
+    const QString folder = QDir(batchFolder()).path();
+    for (const QString& name : folderFiles(folder, QStringLiteral("*.trv"))) {
+        const QString path = platform::joinPath(folder, name);
+        if (!isRunFile(path)) continue;
         QString problem;
         const std::optional<RunFileLayout> layout = runFileLayout(path, &problem);
         // A sonic run's waveforms read as logs would be written as curves of depths and values

@@ -20,6 +20,7 @@
 #include "datafiles/RunFileScreen.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
+#include "platform/FolderEntries.h"
 #include "platform/Format.h"
 #include "platform/Numbers.h"
 #include "platform/SharedState.h"
@@ -412,6 +413,13 @@ LasExportOutcome writeLasExport(const LasExportSettings& settings, const QString
     // superuser's replacement would come back writable).
     if (QFileInfo::exists(out.path) && platform::isReadOnly(out.path))
         return failed(QStringLiteral("the file is read-only"));
+    // The LAS file is a file of the run's folder: a name held by a link (which the save would
+    // follow to wherever it points), a folder or a FIFO is left as it is.
+    const platform::EntryKind held = platform::entryKind(out.path);
+    if (held != platform::EntryKind::Missing && held != platform::EntryKind::File)
+        return failed("its name is held by " + platform::entryProblem(out.path));
+    const QString folderProblem = platform::folderWriteProblem(QFileInfo(out.path).path());
+    if (!folderProblem.isEmpty()) return failed(folderProblem);
     // Written in blocks, each checked whole: a disk that fills up must not pass for a file written.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return failed(file.errorString());
     QByteArray text;

@@ -12,6 +12,7 @@
 #include "platform/Canvas.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
+#include "platform/FolderEntries.h"
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
@@ -68,7 +69,7 @@ void pageRefused(qint32 page) {
 // The whole notes file, byte for byte; false, after a message naming it, when it cannot be read.
 bool readNotesFile(const QString& path, QByteArray& text) {
     QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
+    if (platform::openFileForReading(file)) {
         text = file.readAll();
         if (file.error() == QFileDevice::NoError) return true;
     }

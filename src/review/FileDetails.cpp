@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -27,6 +28,7 @@
 #include "platform/BinaryFile.h"
 #include "platform/DetailsPanel.h"
 #include "platform/ErrorTrap.h"
+#include "platform/FolderEntries.h"
 #include "platform/Format.h"
 #include "platform/Numbers.h"
 #include "platform/SharedState.h"
@@ -253,7 +255,7 @@ DetailView runFileView(platform::BinaryFile& f, const QString& path) {
 
 bool openable(const QString& path) {
     QFile f(path);
-    return f.open(QIODevice::ReadOnly);
+    return platform::openFileForReading(f);
 }
 
 }  // namespace
@@ -279,6 +281,18 @@ DetailView unreadableKindView(const QString& path) {
 }
 
 DetailView unknownFileView(const QString& path) {
+    // An entry that is no file of the folder the program can read says what it is; it is never
+    // opened (a FIFO would hold the window until something wrote to it).
+    const platform::EntryKind kind = platform::entryKind(path);
+    const QFileInfo link(path);
+    // A link to a file names it on a line of its own: a path does not fit beside the words.
+    if (link.isSymLink() && link.exists()) {
+        DetailView v = cannotRead(path, QStringLiteral("This is a link to another file:"));
+        v.lines.push_back(line("  " + QDir::toNativeSeparators(link.symLinkTarget()), true, "RED"));
+        return v;
+    }
+    if (kind != platform::EntryKind::Missing && !platform::readableFile(path))
+        return cannotRead(path, "This is " + platform::entryProblem(path));
     if (!openable(path)) return cannotRead(path, CannotOpen);
     const QString name = QFileInfo(path).fileName();
     if (name.right(3).toUpper() == "TRV" && !path.contains("_lithology.trv") &&

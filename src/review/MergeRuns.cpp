@@ -49,14 +49,10 @@ void locateMergeRuns(const QString& folder, const QString& hole) {
     const platform::RoutineScope routineScope("Locate drill hole merge runs");
     MergeList& m = mergeList();
     m.clear();
-    const QString wanted = hole.trimmed();
     for (const QString& name : folderFiles(folder, QStringLiteral("*.TRV"))) {
         const QString path = platform::joinPath(folder, name);
-        FileType kind = FileType::Other;
-        getfilekind(path, kind);
-        if (kind != FileType::RunFile) continue;
         const qsizetype under = name.indexOf(QLatin1Char('_'));
-        if (under < 0 || name.left(under).trimmed() != wanted) continue;
+        if (under < 0 || !sameHole(runFileHole(name), hole) || !isRunFile(path)) continue;
         // Depths are read where the header places the scans: a header that does not describe
         // them, or a file without a whole scan, has no depth range to offer.
         const std::optional<RunFileLayout> layout = runFileLayout(path);

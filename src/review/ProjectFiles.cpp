@@ -9,6 +9,7 @@
 #include "datafiles/RunFileRecords.h"
 #include "datafiles/RuvoReader.h"
 #include "platform/ErrorTrap.h"
+#include "platform/FolderEntries.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
 
@@ -34,7 +35,7 @@ void check_corvan_old(const QString& path, int& result) {
     const platform::RoutineScope routineScope("check_corvan_old");
     result = 0;
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return;
+    if (!platform::openFileForReading(f)) return;
     // The reader's own check: a file listed as a Ruvo file is one the reader reads.
     result = ruvoHeaderShape(f) ? 1 : 0;
 }
@@ -63,12 +64,18 @@ ProjectFileKind projectFileKindOfText(const QString& text) {
 ProjectFileKind projectFileKind(const QString& path) {
     const QString name = QFileInfo(path).fileName();
     if (name.size() < 4) return ProjectFileKind::Unknown;
+    // A FIFO, a device or a folder is no file at all, whatever its name: never opened here (a FIFO
+    // would hold the list until something wrote to it).
+    const platform::EntryKind entry = platform::entryKind(path);
+    if (entry != platform::EntryKind::File && entry != platform::EntryKind::Link)
+        return ProjectFileKind::Unknown;
     const QString ending = name.right(3).toUpper();
     if (ending == QLatin1String("LAS")) return ProjectFileKind::LAS;
-    QFile probe(path);
-    if (!probe.open(QIODevice::ReadOnly)) return ProjectFileKind::Unknown;
-    const qint64 length = probe.size();
-    probe.close();
+    // Otherwise only a file of the folder that can be read is one of the project's files: a link
+    // (to nothing, or elsewhere, which a command would write through) or a file the user may not
+    // read is listed as unknown.
+    if (!platform::readableFile(path)) return ProjectFileKind::Unknown;
+    const qint64 length = QFileInfo(path).size();
     if (ending == QLatin1String("TRV")) {
         FileType kind = FileType::Other;
         getfilekind(path, kind);
@@ -116,12 +123,18 @@ std::vector<FileEntry> listProjectFileEntries(const QString& folder, const QStri
     const platform::RoutineScope routineScope("listprojectfiles");
     std::vector<FileEntry> entries;
     const QString todayText = Format(QDateTime(today, QTime(0, 0)), "dd-mmm-yy");
-    const QString hole = holeFilter.trimmed();
-    for (const QString& name : folderFiles(folder)) {
+    const QString hole = holeKey(holeFilter);
+    // Every entry but a folder is listed, as what it is: one that is not a readable file of the
+    // folder (a link, a FIFO, a file the user may not read) as unknown, which the details panel
+    // explains when it is clicked.
+    for (const platform::FolderEntry& entry : platform::folderEntries(folder)) {
+        if (entry.kind == platform::EntryKind::Folder) continue;
+        const QString& name = entry.name;
         const QString path = platform::joinPath(folder, name);
         const ProjectFileKind kind = projectFileKind(path);
         platform::setStep(1);
-        const QDateTime modified = QFileInfo(path).lastModified();
+        // A link to nothing has a time of its own, shown as a file's is.
+        const QDateTime modified = platform::entryModified(path);
         const bool trv = endsInTrv(name);
         bool listed = false;
         bool full = false;
@@ -135,7 +148,8 @@ std::vector<FileEntry> listProjectFileEntries(const QString& folder, const QStri
         } else if (holeFilter == TodaysHoles) {
             listed = trv && Format(modified, "dd-mmm-yy") == todayText;
         } else {
-            listed = trv && listedName(name).contains(hole);
+            // The hole's rule: its letters in any case (runs named on a drive that ignores it).
+            listed = trv && listedName(name).toUpper().contains(hole);
         }
         if (!listed) continue;
         FileEntry e;
@@ -159,18 +173,11 @@ QStringList projectHoles(const QString& folder) {
     QStringList holes;
     for (const QString& name : folderFiles(folder, QStringLiteral("*.TRV"))) {
         const QString path = platform::joinPath(folder, name);
-        QFile probe(path);
-        if (!probe.open(QIODevice::ReadOnly)) continue;
-        const qint64 length = probe.size();
-        probe.close();
-        FileType kind = FileType::Other;
-        getfilekind(path, kind);
-        const qsizetype under = name.indexOf(QLatin1Char('_'));
-        if (kind != FileType::RunFile || length < runfile::DataStart || under < 0) continue;
-        const QString hole = name.left(under).toUpper();
-        const bool known = std::any_of(holes.begin(), holes.end(), [&](const QString& h) {
-            return h.trimmed() == hole.trimmed();
-        });
+        if (QFileInfo(path).size() < runfile::DataStart || !name.contains('_') || !isRunFile(path))
+            continue;
+        const QString hole = holeKey(runFileHole(name));
+        const bool known = std::any_of(holes.begin(), holes.end(),
+                                       [&](const QString& h) { return sameHole(h, hole); });
         if (!known) holes << hole;
     }
     return holes;

@@ -20,6 +20,7 @@
 #include "datafiles/RunFileRecords.h"
 #include "platform/BinaryFile.h"
 #include "platform/ErrorTrap.h"
+#include "platform/FolderEntries.h"
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
@@ -99,14 +100,11 @@ void LocateDrillHoleRuns(const QString& folder, const QString& hole) {
     s.HoleRunKind.clear();
     s.HoleRunUnits.clear();
     s.tools.clear();
-    const QString wanted = hole.trimmed();
     for (const QString& name : folderFiles(folder, QStringLiteral("*.TRV"))) {
         if (s.HoleRunCount >= SpliceState::MaxRuns) break;
         const QString path = platform::joinPath(folder, name);
-        FileType kind = FileType::Other;
-        getfilekind(path, kind);
-        const qsizetype under = name.indexOf(QLatin1Char('_'));
-        if (kind != FileType::RunFile || under < 0 || name.left(under).trimmed() != wanted)
+        if (!name.contains(QLatin1Char('_')) || !sameHole(runFileHole(name), hole) ||
+            !isRunFile(path))
             continue;
         // Depths and scans are read where the header places them: a header that does not
         // describe its scans gives no run to splice.
@@ -611,8 +609,21 @@ QStringList writeSplicedRun(const SpliceInputs& in) {
                vbOKOnly + vbExclamation, "Splice");
         return {};
     }
+    const QString fileName = QFileInfo(s.SpliceFileName).fileName();
+    // The splice writes a file of its own in the runs' folder: a name held by anything but a
+    // file (a link, to nothing or elsewhere, a folder, a FIFO) is not the splice's to replace.
+    const platform::EntryKind held = platform::entryKind(s.SpliceFileName);
+    if (held != platform::EntryKind::Missing && held != platform::EntryKind::File) {
+        MsgBox("The splice file " + fileName + " is not written: its name is held by " +
+                   platform::entryProblem(s.SpliceFileName) + ".",
+               vbOKOnly + vbExclamation, "Splice");
+        return {};
+    }
+    if (!folderTakesNewFile(QFileInfo(s.SpliceFileName).path(), "The splice file " + fileName,
+                            "Splice"))
+        return {};
     QStringList printed{QString()};
-    if (QFileInfo::exists(s.SpliceFileName)) {
+    if (held == platform::EntryKind::File) {
         printed << "   NOTE : Deleting current splice file...."
                 << "    Updating spliced file with above procedures.";
         // The earlier file keeps its bytes beside it: it may have been edited or printed since,
@@ -668,7 +679,9 @@ QStringList writeSplicedRun(const SpliceInputs& in) {
                                   s.SegEndScan(k), hole.NullValue, gap && k == 2, gap && k == 1);
         printed << QString(reading[k]) + "DONE";
     }
-    platform::BinaryFile out(s.SpliceFileName, platform::BinaryFile::Create);
+    // Made new: the earlier file of the name is kept beside above, and nothing that came to
+    // hold the name since is written over or through.
+    platform::BinaryFile out(s.SpliceFileName, platform::BinaryFile::CreateNew);
     out.write(0, bytes);
     out.close();
     platform::setStep(7);

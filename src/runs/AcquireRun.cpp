@@ -26,6 +26,7 @@
 #include "link/VekFunctions.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
+#include "platform/FolderEntries.h"
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
@@ -237,16 +238,17 @@ bool chooseRunFile(const QString& hole, const QString& fileId) {
     a.RunCount = 0;
     a.NextRun = 1;
     a.LastRunText.clear();
+    QString latest;
     if (!CheckLoggingRuns(runFilePattern(folder, hole, fileId), a.RunCount, a.NextRun,
-                          a.LastRunText)) {
+                          a.LastRunText, &latest)) {
         leaveUnstarted();
         return false;
     }
     if (a.RunCount == 0) {
-        a.RunNumber = 1;
-        run.RunFileName = runFilePath(folder, hole, fileId, 1);
+        // No run file yet; a name held by something else (a link, a folder) is passed over.
+        a.RunNumber = a.NextRun;
+        run.RunFileName = runFilePath(folder, hole, fileId, a.NextRun);
     } else {
-        const QString latest = runFilePath(folder, hole, fileId, a.NextRun - 1);
         qint32 scans = 0;
         float first = 0;
         float last = 0;
@@ -259,7 +261,8 @@ bool chooseRunFile(const QString& hole, const QString& fileId) {
             return false;
         }
         if (run.AppendToLatestRun) {
-            a.RunNumber = a.NextRun - 1;
+            // The latest run file as the folder names it (its letter case may differ).
+            a.RunNumber = runNumberOf(QFileInfo(latest).fileName());
             run.RunFileName = latest;
             // The append's checks come first: a refused append leaves the file as it was.
             bool ok = false;
@@ -296,8 +299,18 @@ bool chooseRunFile(const QString& hole, const QString& fileId) {
             leaveUnstarted();
             return false;
         }
-        if (QFileInfo(run.RunFileName).size() > 0) {
+        // Anything at the name is someone's (a run copied in meanwhile, a link to elsewhere).
+        if (platform::nameTaken(run.RunFileName)) {
             logRed("The run file " + run.RunFileName + " already exists and is not written over.");
+            run.RunFileName.clear();
+            leaveUnstarted();
+            return false;
+        }
+        // A folder this user may not write in is told before the tool is powered; one gone
+        // altogether is the disk's refusal of the header, told as such.
+        if (QFileInfo(folder).isDir() &&
+            !folderTakesNewFile(folder, "The run file " + QFileInfo(run.RunFileName).fileName(),
+                                "Data error")) {
             run.RunFileName.clear();
             leaveUnstarted();
             return false;
@@ -432,9 +445,9 @@ bool writeNewRunHeader() {
     RunState& run = runState();
     if (!run.RecordData || run.AppendToLatestRun) return true;
     const QString path = run.RunFileName;
-    // A file that already holds data at this name is someone's run (a copy or a second program
-    // made it since the name was chosen): the writer leaves it, and so must we.
-    const bool heldData = QFileInfo(path).size() > 0;
+    // Anything at this name is someone's (a run a copy or a second program made since the name
+    // was chosen, a link to elsewhere): the writer leaves it, and so must we.
+    const bool taken = platform::nameTaken(path);
     bool written = false;
     try {
         written = Vek_SetupFileHeader();
@@ -442,8 +455,8 @@ bool writeNewRunHeader() {
         logWriteRefused("header", path, f);
     }
     if (!written) {
-        // A file without its whole header is no run file.
-        if (!heldData && QFileInfo::exists(path)) QFile::remove(path);
+        // A file of this run without its whole header is no run file.
+        if (!taken && platform::entryKind(path) == platform::EntryKind::File) QFile::remove(path);
         run.RunFileName.clear();
         return false;
     }

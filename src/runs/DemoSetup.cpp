@@ -48,9 +48,7 @@ std::vector<DemoFileEntry> demoProjectFiles(const QString& folder) {
     for (const QString& name : folderFiles(folder)) {
         if (name.size() < 3 || name.right(3).toUpper() != "TRV") continue;
         const QString path = platform::joinPath(folder, name);
-        FileType kind = FileType::Other;
-        getfilekind(path, kind);
-        if (kind != FileType::RunFile) continue;
+        if (!isRunFile(path)) continue;
         QString method;
         getfilesamplingmethod(path, method);
         if (samplingMethodOfField(method) != SamplingMethod::Depth) continue;

@@ -21,6 +21,7 @@
 #include "platform/BinaryFile.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
+#include "platform/FolderEntries.h"
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
@@ -234,8 +235,9 @@ bool Vek_SetupFileHeader(const RunSetupFields& setup) {
     if (!holeNumbersFit(setup)) return false;
 
     const QString path = runState().RunFileName;
-    if (!path.isEmpty() && QFileInfo(path).size() > 0) {
-        // A new run always gets a new name; a file that already holds data is never written over.
+    if (!path.isEmpty() && platform::nameTaken(path)) {
+        // A new run always gets a new name; whatever holds the name (a file, a link to elsewhere)
+        // is never written over or through.
         MsgBox("The run file" + QString("\r\n") + path + "\r\n" +
                    "already exists and is not written over.",
                vbOKOnly + vbCritical, "Data error");
@@ -390,7 +392,9 @@ bool Vek_SetupFileHeader(const RunSetupFields& setup) {
     rec.NotesRec.NotesText = notes;
 
     if (path.isEmpty()) return true;
-    platform::BinaryFile f(path, platform::BinaryFile::ReadWrite);
+    // Made new in its folder: a name taken since the check above faults rather than being
+    // written over or through.
+    platform::BinaryFile f(path, platform::BinaryFile::CreateNew);
     f.write(0, runHeaderBytes());
     f.close();
     return true;

@@ -16,6 +16,7 @@
 #include "link/ScanDecoder.h"
 #include "link/ScanRecord.h"
 #include "platform/BinaryFile.h"
+#include "platform/FolderEntries.h"
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
@@ -38,26 +39,54 @@ int runNumberOf(const QString& fileName) {
     return n;
 }
 
+bool runNameMatches(const QString& pattern, const QString& name) {
+    const qsizetype star = pattern.lastIndexOf(QLatin1Char('*'));
+    if (star < 0) return name.compare(pattern, Qt::CaseInsensitive) == 0;
+    const QString head = pattern.left(star);
+    const QString tail = pattern.mid(star + 1);
+    return name.size() >= head.size() + tail.size() && name.startsWith(head, Qt::CaseInsensitive) &&
+           name.endsWith(tail, Qt::CaseInsensitive);
+}
+
 bool CheckLoggingRuns(const QString& pattern, qint16& runCount, qint16& nextRun,
-                      QString& lastRunText) {
+                      QString& lastRunText, QString* latestRun) {
     runCount = 0;
     nextRun = 0;
+    if (latestRun) latestRun->clear();
     const QFileInfo p(pattern);
-    const QDir folder = p.absoluteDir();
-    // Names compare regardless of letter case, and come in name order, as the directory search
-    // of the projects' drives gives them.
-    const QStringList names =
-        folder.entryList({p.fileName()}, QDir::Files, QDir::Name | QDir::IgnoreCase);
-    if (names.isEmpty()) {
+    const QString folder = p.absolutePath();
+    // Names compare as text regardless of letter case (the projects' drives ignore it), and come
+    // in name order. Every entry holds its name, a link to nothing or a folder as much as a file:
+    // a new run never takes it. Only files are runs, counted and dated.
+    struct Match {
+        QString name;
+        bool file;
+    };
+    std::vector<Match> matches;
+    for (const platform::FolderEntry& e : platform::folderEntries(folder))
+        if (runNameMatches(p.fileName(), e.name))
+            matches.push_back({e.name, e.kind == platform::EntryKind::File});
+    std::sort(matches.begin(), matches.end(), [](const Match& a, const Match& b) {
+        const int c = QString::compare(a.name, b.name, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a.name < b.name;
+    });
+    if (matches.empty()) {
         nextRun = 1;
         return true;
     }
     int highest = 0;
-    for (const QString& name : names) {
+    int latest = -1;
+    for (const Match& m : matches) {
+        const int n = runNumberOf(m.name);
+        highest = std::max(highest, n);
+        if (!m.file) continue;
         runCount = qint16(runCount + 1);
-        highest = std::max(highest, runNumberOf(name));
-        const QDateTime modified =
-            QFileInfo(platform::joinPath(folder.path(), name)).lastModified();
+        const QString path = platform::joinPath(folder, m.name);
+        if (latestRun && n >= latest) {
+            latest = n;
+            *latestRun = path;
+        }
+        const QDateTime modified = QFileInfo(path).lastModified();
         lastRunText = Format(modified, "dddd, dd-mmm-yyyy") + " at " + Format(modified, "hh:mm");
     }
     if (highest >= MaxRunNumber) {

@@ -13,13 +13,20 @@ constexpr int MaxRunNumber = 99;
 // there are none), so a hole id holding "_" numbers right.
 int runNumberOf(const QString& fileName);
 
-// Counts the files matching pattern (a path whose name holds a wildcard, as
-// "<project>/BH-7_GAMMA_*.trv"), gives the highest run number found plus 1 (1 when none matches)
-// and the modification date and time of the last file found ("dddd, dd-mmm-yyyy at hh:mm";
-// unchanged when none matches). Returns false, after saying so, when that number would have
-// three digits: no run file can then be numbered without colliding with another.
+// Whether a file name matches a run-file pattern: its last "*" stands for any text, and every
+// other character is itself ("[", "?", "\" and a leading "." included), in any letter case.
+bool runNameMatches(const QString& pattern, const QString& name);
+
+// Counts the run files matching pattern (a path whose name ends in a wildcard, as
+// "<project>/BH-7_GAMMA_*.trv": runNameMatches), gives the highest run number held plus 1 (1 when
+// none matches) and the modification date and time of the last file found ("dddd, dd-mmm-yyyy at
+// hh:mm"; unchanged when none matches). A name held by anything but a file (a link, to nothing or
+// elsewhere, a folder, a FIFO) is no run but is taken: the next number passes it. `latestRun`, when
+// given, gets the path of the matching file of the highest number (empty when none). Returns
+// false, after saying so, when that number would have three digits: no run file can then be
+// numbered without colliding with another.
 bool CheckLoggingRuns(const QString& pattern, qint16& runCount, qint16& nextRun,
-                      QString& lastRunText);
+                      QString& lastRunText, QString* latestRun = nullptr);
 // Checks the latest run file `RunFileName` against the current depth units, sampling interval,
 // scan length (the tool mode's channels, or a sonic run's waveform samples) and logging direction
 // before a run is appended to it; each mismatch is shown and gives false.

@@ -11,6 +11,7 @@
 #include "platform/BinaryFile.h"
 #include "platform/Controls.h"
 #include "platform/ErrorTrap.h"
+#include "platform/FolderEntries.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/SystemInfo.h"
@@ -45,7 +46,7 @@ const NumberField kNumbers[] = {
 // drop it: anything but one record as the program writes it.
 bool holeDetailsDamaged(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
+    if (!platform::openFileForReading(file)) return false;
     const QByteArray bytes = file.readAll();
     return bytes != HoleDetailsRecord::fromBytes(bytes).toBytes();
 }

@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/Format.h"
 #include "platform/SystemInfo.h"
+#include "support/FolderInputs.h"
 #include "support/LoggedLines.h"
 
 class FileHelpersTest : public RunFileTest {
@@ -237,4 +238,60 @@ TEST_F(FileHelpersTest, VolumeNameOfADrive) {
     EXPECT_EQ(name, platform::drives().front().volumeName);
     EXPECT_EQ(faultNumberOf([&] { getvolumename(root() + "/no-such-drive", name); }),
               platform::errDiskNotReady);
+}
+
+// The files of a project folder are its regular files the user can read, whatever their names:
+// a link (to nothing or to a file elsewhere), a folder, a FIFO and a file closed to the user are
+// left out, and none of them is opened. Names with "[", "*", "?", "\" or a leading "." are files
+// like any other.
+TEST_F(FileHelpersTest, AFoldersFilesAreItsReadableRegularFilesWhateverTheirNames) {
+    const QString elsewhere = root() + "/Elsewhere";
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    writeFile("BH1_K120_01.trv", "TARVIK");
+    for (const char* name : {".BH1_K120_01.trv", "BH[1]_K120_01.trv", "B*?_K120_01.TRV",
+                             "B\\1_K120_01.trv", "notes.txt"})
+        writeFile(name, "TARVIK");
+    ASSERT_TRUE(QFile::link(elsewhere + "/gone.trv", projectFile("BH1_K120_02.trv")));
+    writeFile("real.bin", "TARVIK");
+    ASSERT_TRUE(QFile::link(projectFile("real.bin"), projectFile("BH1_K120_03.trv")));
+    ASSERT_TRUE(QDir().mkpath(projectFile("BH1_K120_04.trv")));
+    testing_support::WatchedFifo fifo(projectFile("BH1_K120_05.trv"));
+    ASSERT_TRUE(fifo.made());
+    writeFile("BH1_K120_06.trv", "TARVIK");
+    ASSERT_TRUE(QFile::setPermissions(projectFile("BH1_K120_06.trv"), {}));
+
+    QStringList listed;
+    QStringList readable;
+    {
+        testing_support::PlainUserRights user;
+        if (!user.held()) {
+            QFile::setPermissions(projectFile("BH1_K120_06.trv"), QFileDevice::ReadOwner);
+            GTEST_SKIP() << user.why().toStdString();
+        }
+        listed = folderFiles(projectDir(), "*.TRV");
+        for (const QString& name : listed) readable << (isRunFile(projectFile(name)) ? "R" : "-");
+    }
+    QFile::setPermissions(projectFile("BH1_K120_06.trv"), QFileDevice::ReadOwner);
+    EXPECT_EQ(listed, (QStringList{".BH1_K120_01.trv", "B*?_K120_01.TRV", "B\\1_K120_01.trv",
+                                   "BH1_K120_01.trv", "BH[1]_K120_01.trv"}));
+    EXPECT_EQ(readable.join(""), "RRRRR");
+    EXPECT_FALSE(fifo.opened());
+    // The kind of an entry that is no readable file is no run file, and nothing ends.
+    for (const char* name : {"BH1_K120_02.trv", "BH1_K120_04.trv", "BH1_K120_05.trv", "absent.trv"})
+        EXPECT_FALSE(isRunFile(projectFile(name))) << name;
+    EXPECT_FALSE(fifo.opened());
+}
+
+// One rule for the hole of a run file, in every window: the name before its first "_", its
+// letters in any case.
+TEST_F(FileHelpersTest, AHoleIsOneWhateverTheCaseOfItsLetters) {
+    EXPECT_EQ(runFileHole("bh2_K120_01.trv"), "bh2");
+    EXPECT_EQ(runFileHole("BH_2_K120_01.trv"), "BH");
+    EXPECT_EQ(runFileHole("nohole.trv"), "");
+    EXPECT_EQ(holeKey(" bh\u00e9 "), "BH\u00c9");
+    EXPECT_TRUE(sameHole("bh2", "BH2"));
+    EXPECT_TRUE(sameHole("BH\u00e9", "BH\u00c9 "));
+    EXPECT_TRUE(sameHole("stra\u00dfe", "STRASSE"));
+    EXPECT_FALSE(sameHole("BH2", "BH20"));
+    EXPECT_FALSE(sameHole("[1]", "1"));
 }

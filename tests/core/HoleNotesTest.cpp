@@ -9,6 +9,7 @@
 #include "display/LiveDisplaySetup.h"
 #include "platform/SystemInfo.h"
 #include "state/PrintState.h"
+#include "support/FolderInputs.h"
 
 class HoleNotesTest : public RunFileTest {};
 
@@ -171,4 +172,46 @@ TEST_F(HoleNotesTest, ANotesFileMarkedReadOnlyKeepsItsNotes) {
     EXPECT_EQ(fileBytes(path), "Water at 12 m\r\n");
     EXPECT_EQ(QFile::permissions(path), mode);
     platform::setReadOnly(path, false);
+}
+
+// The notes are a file of the project folder: where the user may not write, the save says so,
+// naming the folder, and ends nothing; a notes name held by a link or a FIFO is not read (a FIFO
+// would hold the program), not written through and not replaced.
+TEST_F(HoleNotesTest, NotesThatCannotBeSavedInTheirFolderSaySoNamingIt) {
+    const QString folder = projectDir();
+    {
+        testing_support::UnwritableFolder closed(folder);
+        if (!closed.held()) GTEST_SKIP() << closed.why().toStdString();
+        QString text = "Water at 12 m";
+        msgbox.expect(vbOK,
+                      "The notes file BH-7_notes.trv is not written: this user may not "
+                      "write in the folder " +
+                          folder + ".");
+        EXPECT_FALSE(savenotestext(text, "BH-7"));
+        EXPECT_EQ(msgbox.last().title, "Notes");
+    }
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+
+    const QString elsewhere = root() + "/Elsewhere";
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_TRUE(QFile::link(elsewhere + "/gone.trv", projectFile("BH-7_notes.trv")));
+    testing_support::WatchedFifo fifo(projectFile("BH-8_notes.trv"));
+    ASSERT_TRUE(fifo.made());
+    const struct {
+        const char* hole;
+        QString is;
+    } cases[] = {{"BH-7", "a link to a file that is not there"}, {"BH-8", "a FIFO (a named pipe)"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hole);
+        QString read = "planted";
+        readnotestext(c.hole, read);
+        EXPECT_EQ(read, "");
+        QString text = "Dry";
+        msgbox.expect(vbOK, "The notes are not saved: the notes file " +
+                                projectFile(QString(c.hole) + "_notes.trv") + " is " + c.is + ".");
+        EXPECT_FALSE(savenotestext(text, c.hole));
+    }
+    EXPECT_FALSE(QFileInfo::exists(elsewhere + "/gone.trv"));
+    EXPECT_TRUE(QFileInfo(projectFile("BH-7_notes.trv")).isSymLink());
+    EXPECT_FALSE(fifo.opened());
 }

@@ -232,6 +232,37 @@ TEST_F(MergedFileHeaderTest, RefusesWhatCannotMakeAMergedFile) {
     EXPECT_EQ(fileBytes(merged), before);
 }
 
+// The merged file is made new in its folder: a name held by a link, to nothing or to a file
+// elsewhere, is not written through, and the link stays.
+TEST_F(MergedFileHeaderTest, ANameHeldByALinkIsNotWrittenThrough) {
+    const MergeInputs m = twoRuns();
+    const QString elsewhere = root() + "/Elsewhere";
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    QFile other(elsewhere + "/theirs.trv");
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("another folder's file");
+    other.close();
+    const struct {
+        const char* name;
+        QString target;
+        QString says;
+    } cases[] = {
+        {"Hole7_mergedlog_01.trv", elsewhere + "/gone.trv", "a link to a file that is not there"},
+        {"Hole7_mergedlog_02.trv", elsewhere + "/theirs.trv",
+         "a link to " + elsewhere + "/theirs.trv"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QFile::link(c.target, projectFile(c.name)));
+        msgbox.expect(vbOK, QString("The merged file ") + c.name +
+                                " is not written: its name is held by " + c.says + ".");
+        EXPECT_FALSE(merge_setupfileheader(m, projectFile(c.name)));
+        EXPECT_TRUE(QFileInfo(projectFile(c.name)).isSymLink());
+    }
+    EXPECT_FALSE(QFileInfo::exists(elsewhere + "/gone.trv"));
+    EXPECT_EQ(fileBytes(elsewhere + "/theirs.trv"), "another folder's file");
+}
+
 TEST_F(MergedFileHeaderTest, GridsBeyondTheFileOrTheStoreAreRefusedAndLeaveNoFile) {
     MergeInputs m = twoRuns();
     const QString merged = projectFile("Hole7_mergedlog_01.trv");

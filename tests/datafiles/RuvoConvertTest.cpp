@@ -14,6 +14,7 @@
 #include "platform/Format.h"
 #include "platform/RecordLayout.h"
 #include "platform/SystemInfo.h"
+#include "support/FolderInputs.h"
 #include "support/LoggedLines.h"
 
 namespace {
@@ -235,6 +236,36 @@ TEST_F(RuvoConvertTest, ARunFileMarkedReadOnlyIsNotReplaced) {
     EXPECT_EQ(QFile::permissions(converted()), mode);
     EXPECT_TRUE(loggedTexts().filter(" is kept as ").isEmpty());
     platform::setReadOnly(converted(), false);
+}
+
+// The converted run is a file of the project folder: a name held by a link, to nothing or to a
+// file elsewhere, is neither written through nor replaced, and a folder the user may not write in
+// is named; nothing is converted.
+TEST_F(RuvoConvertTest, ALinksNameOrAFolderTheUserMayNotWriteConvertsNothing) {
+    ruvoConvertState().PointReduction = 1;
+    const QString ruvo = ordinaryRuvo();
+    const QString elsewhere = root() + "/Elsewhere";
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_TRUE(QFile::link(elsewhere + "/gone.trv", converted()));
+    msgbox.expect(vbOK,
+                  "The run file BH12A_K101_01.trv is not written: its name is held by a link "
+                  "to a file that is not there. " +
+                      QFileInfo(ruvo).fileName() + " was not converted.");
+    ruvoconvert(ruvo);
+    EXPECT_FALSE(QFileInfo::exists(elsewhere + "/gone.trv"));
+    EXPECT_TRUE(QFileInfo(converted()).isSymLink());
+    ASSERT_TRUE(QFile::remove(converted()));
+
+    {
+        testing_support::UnwritableFolder closed(projectDir());
+        if (!closed.held()) GTEST_SKIP() << closed.why().toStdString();
+        msgbox.expect(vbOK,
+                      "The run file BH12A_K101_01.trv is not written: this user may not "
+                      "write in the folder " +
+                          projectDir() + ".");
+        ruvoconvert(ruvo);
+    }
+    EXPECT_TRUE(QDir(projectDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
 
 TEST_F(RuvoConvertTest, MoreLogsThanARunFileHoldsAreRefusedBeforeWriting) {

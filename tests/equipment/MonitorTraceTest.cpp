@@ -168,6 +168,14 @@ TEST_F(MonitorTraceTest, OtherHolesAreListedOnceEachWithoutTheCurrentHole) {
     EXPECT_EQ(monitorOtherHoles(folder_, "BH1 "), QStringList({"BH2", "BH3"}));
 }
 
+// The monitor's other holes follow the one rule of a hole in every window: its letters in any
+// case, so "bh2" and "BH2" are one hole and "bh1" is the current hole BH1.
+TEST_F(MonitorTraceTest, AnOtherHoleIsOneWhateverTheCaseOfItsLetters) {
+    for (const char* name : {"BH1_GAMMA_01.trv", "bh2_GAMMA_01.trv", "BH2_GAMMA_02.trv"})
+        touch(name, QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
+    EXPECT_EQ(monitorOtherHoles(folder_, "bh1"), QStringList({"bh2"}));
+}
+
 TEST_F(MonitorTraceTest, ChosenRunOffersItsSensorsAndDepthRange) {
     RunLayout layout("BH1_GAMMA_01.trv");
     layout.scans = {{10000, {100, 1, 2}}, {11000, {100, 1, 2}}, {12500, {100, 1, 2}}};

@@ -5,6 +5,7 @@
 #include "LasExportFixture.h"
 #include "platform/BinaryFile.h"
 #include "platform/SystemInfo.h"
+#include "support/FolderInputs.h"
 
 namespace {
 
@@ -340,6 +341,38 @@ TEST_F(LasExportTest, ALasFileMarkedReadOnlyIsNotWrittenOver) {
     EXPECT_EQ(platform::readWholeFile(las), QByteArray("the user's own LAS\r\n"));
     EXPECT_EQ(QFile::permissions(las), mode);
     platform::setReadOnly(las, false);
+}
+
+// The LAS file is a file of the run's folder: where the user may not write, the export says so,
+// naming the folder; a name held by a link is neither written through nor replaced.
+TEST_F(LasExportTest, AFolderTheUserMayNotWriteOrALinksNameIsNamedAndWrittenNothing) {
+    scansEvery(10.0, 11.0, 0.05);
+    values(2, [](int n) { return n; });
+    tick("Gamma", "CPS", 2);
+    range(10.0f, 11.0f);
+    const QString folder = root() + "/Proj";
+    {
+        testing_support::UnwritableFolder closed(folder);
+        if (!closed.held()) GTEST_SKIP() << closed.why().toStdString();
+        const LasExportOutcome out = exportNow();
+        EXPECT_FALSE(out.written);
+        EXPECT_EQ(out.message,
+                  "Not written: BH1_GAMMA_01.LAS - this user may not write in the "
+                  "folder " +
+                      folder);
+    }
+    EXPECT_FALSE(QFileInfo::exists(lasFileOf(runFile)));
+
+    const QString elsewhere = root() + "/Elsewhere";
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_TRUE(QFile::link(elsewhere + "/gone.las", lasFileOf(runFile)));
+    const LasExportOutcome out = exportNow();
+    EXPECT_FALSE(out.written);
+    EXPECT_EQ(out.message,
+              "Not written: BH1_GAMMA_01.LAS - its name is held by a link to a file "
+              "that is not there");
+    EXPECT_FALSE(QFileInfo::exists(elsewhere + "/gone.las"));
+    EXPECT_TRUE(QFileInfo(lasFileOf(runFile)).isSymLink());
 }
 
 TEST_F(LasExportTest, HeaderTextsCarryPrintableBytesOnly) {

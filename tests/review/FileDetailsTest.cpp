@@ -9,6 +9,7 @@
 #include "printing/LasExport.h"
 #include "printing/LasExportList.h"
 #include "state/PrintState.h"
+#include "support/FolderInputs.h"
 
 class FileDetailsTest : public ReviewTest {
   protected:
@@ -334,6 +335,37 @@ TEST_F(FileDetailsTest, UnreadableFilesSaySoAndNeverEndTheProgram) {
     EXPECT_EQ(lastOf(texts(unknownFileView(projectFile("cut.trv")))),
               " This file is too short to be a Tarvik log file");
     EXPECT_TRUE(unknownFileView(projectFile("readme.txt")).lines.empty());
+}
+
+// An entry of the file list that is no readable file says what it is when it is clicked, and is
+// never opened (a FIFO would hold the window until something wrote to it).
+TEST_F(FileDetailsTest, AnEntryThatIsNoReadableFileSaysWhatItIs) {
+    const QString run = recordNamedRun("BH1_K305_01.trv", {"Gamma"}, {1, 2});
+    ASSERT_TRUE(QFile::link(projectFile("nowhere.trv"), projectFile("BH1_K305_02.trv")));
+    ASSERT_TRUE(QFile::link(run, projectFile("BH1_K305_03.trv")));
+    testing_support::WatchedFifo fifo(projectFile("BH1_K305_04.trv"));
+    ASSERT_TRUE(fifo.made());
+    writeBytes(projectFile("BH1_K305_05.trv"), fileBytes(run));
+    ASSERT_TRUE(QFile::setPermissions(projectFile("BH1_K305_05.trv"), {}));
+    const struct {
+        const char* name;
+        QString says;
+    } cases[] = {
+        {"BH1_K305_02.trv", " This is a link to a file that is not there"},
+        {"BH1_K305_03.trv", "  " + run},
+        {"BH1_K305_04.trv", " This is a FIFO (a named pipe)"},
+        {"BH1_K305_05.trv", " This is a file you may not read"},
+    };
+    testing_support::PlainUserRights user;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!user.held() && QString(c.name) == "BH1_K305_05.trv") continue;
+        const DetailView v = unknownFileView(projectFile(c.name));
+        EXPECT_FALSE(v.readable);
+        EXPECT_EQ(lastOf(texts(v)), c.says);
+    }
+    QFile::setPermissions(projectFile("BH1_K305_05.trv"), QFileDevice::ReadOwner);
+    EXPECT_FALSE(fifo.opened());
 }
 
 TEST_F(FileDetailsTest, LasViewLineByLine) {

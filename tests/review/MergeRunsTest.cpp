@@ -14,6 +14,7 @@
 #include "platform/PictureBox.h"
 #include "platform/SBList.h"
 #include "review/frmFile.h"
+#include "support/FolderInputs.h"
 #include "support/NumberBoxCases.h"
 
 class MergeRunsTest : public ReviewTest {
@@ -151,6 +152,49 @@ TEST_F(MergeRunsTest, InterpolatesEachTickedLogOntoTheGridOfANewRun) {
     EXPECT_EQ(channel(again.path, 2),
               (std::vector<qint32>{blank, blank, blank, blank, 150, 200, 250, 300, 350, 400}));
     EXPECT_EQ(channel(out.path, 2).size(), 5u);
+}
+
+// A merge is numbered among its hole's merged files by their names as text ("[1]" in a hole id is
+// no pattern) and passes a name held by a link, to nothing or elsewhere, writing nothing through
+// it: no earlier merged file or link is written over.
+TEST_F(MergeRunsTest, AMergeTakesANewNameWhateverTheHoleIdHoldsAndPassesALinksName) {
+    recordNamedRun("BH[1]_K120_01.trv", {"Gamma", "Density"}, {10, 10.5, 11, 11.5, 12});
+    const QString earlier = recordNamedRun("BH[1]_mergedlog_01.trv", {"Gamma"}, {10, 11});
+    setToolMode(earlier, "MERGED");
+    const QByteArray earlierBytes = fileBytes(earlier);
+    const QString elsewhere = root() + "/Elsewhere";
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_TRUE(QFile::link(elsewhere + "/gone.trv", projectFile("BH[1]_mergedlog_02.trv")));
+    locateMergeRuns(projectDir(), "BH[1]");
+    ASSERT_EQ(mergeList().MergeRunCount, 2);  // the merged file's log is not offered
+    tick({1, 2});
+    const MergeOutcome out = mergeTickedRuns(projectDir(), "BH[1]", {"10.0", "12.0", "50"});
+    ASSERT_TRUE(out.written);
+    EXPECT_EQ(out.path, projectFile("BH[1]_mergedlog_03.trv"));
+    EXPECT_EQ(fileBytes(earlier), earlierBytes);
+    EXPECT_TRUE(QFileInfo(projectFile("BH[1]_mergedlog_02.trv")).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(elsewhere + "/gone.trv"));
+}
+
+// The merged file is a new file of the hole's folder: where the user may not write, the merge says
+// so, naming the folder, and leaves the folder as it was.
+TEST_F(MergeRunsTest, AMergeInAFolderTheUserMayNotWriteSaysSoNamingIt) {
+    makeHole();
+    locateMergeRuns(projectDir(), "BH1");
+    tick({1, 4});
+    const QStringList before = QDir(projectDir()).entryList(QDir::Files);
+    MergeOutcome out;
+    {
+        testing_support::UnwritableFolder closed(projectDir());
+        if (!closed.held()) GTEST_SKIP() << closed.why().toStdString();
+        msgbox.expect(vbOK,
+                      "The merged file BH1_mergedlog_01.trv is not written: this user may "
+                      "not write in the folder " +
+                          projectDir() + ".");
+        out = mergeTickedRuns(projectDir(), "BH1", {"10.0", "12.0", "50"});
+    }
+    EXPECT_FALSE(out.written);
+    EXPECT_EQ(QDir(projectDir()).entryList(QDir::Files), before);
 }
 
 // Whichever way a run was logged and in whichever unit, a grid depth at or between its scans, its

@@ -175,6 +175,22 @@ TEST_F(ProjectFilesTest, AFileThatCannotBeOpenedListsAsUnknown) {
     EXPECT_EQ(projectHoles(projectDir()), (QStringList{"BA1", "BH1"}));
 }
 
+// A link to nothing is listed in the layout of every row: its own date and time stand where a
+// file's do.
+TEST_F(ProjectFilesTest, ALinkToNothingIsListedWithItsOwnDateAndTime) {
+    makeProject();
+    ASSERT_TRUE(QFile::link(projectFile("nowhere/gone.trv"), projectFile("BH9_K305_01.trv")));
+    QString link;
+    QString file;
+    for (const FileEntry& e : listProjectFileEntries(projectDir(), AllHoles, false, false, {})) {
+        if (e.path.endsWith("BH9_K305_01.trv")) link = e.text;
+        if (e.path.endsWith("BH1_K305_01.trv")) file = e.text;
+    }
+    ASSERT_FALSE(link.isEmpty());
+    EXPECT_EQ(link.indexOf('>'), file.indexOf('>')) << link.toStdString();
+    EXPECT_EQ(link.mid(29, 16).trimmed().size(), 16) << link.toStdString();
+}
+
 TEST_F(ProjectFilesTest, HolesOfRunFilesOnlyEachOnceInCapitals) {
     makeProject();
     recordNamedRun("bh1_K120_02.trv", {"Gamma"}, {1, 2});

@@ -30,6 +30,7 @@
 #include "platform/SystemInfo.h"
 #include "review/SpliceDisplay.h"
 #include "review/frmFile.h"
+#include "support/FolderInputs.h"
 #include "support/LoggedLines.h"
 
 class SpliceRunsTest : public ReviewTest {
@@ -323,6 +324,71 @@ TEST_F(SpliceRunsTest, ABlendIsNeverStoredAsTheNull) {
     ASSERT_EQ(gamma.size(), 10u);
     EXPECT_EQ(std::vector<qint32>(gamma.begin() + 2, gamma.begin() + 6),
               (std::vector<qint32>{0, 0, -2, -2}));
+}
+
+// The splice is numbered among its hole's runs by their names as text: "[1]" in a hole id is no
+// pattern, so the splice never takes the name of a run it splices (which YES would have moved
+// aside as an "earlier splice file"). A name held by a link, to nothing or elsewhere, is taken
+// too: the splice passes it, and nothing is written through it.
+TEST_F(SpliceRunsTest, ASpliceTakesANewNameWhateverTheHoleIdHoldsAndPassesALinksName) {
+    const QString a = recordNamedRun("BH[1]_K120_01.trv", {"Gamma"}, metres(0, 5));
+    const QString b = recordNamedRun("BH[1]_K120_02.trv", {"Gamma"}, metres(3, 9));
+    const QString elsewhere = root() + "/Elsewhere";
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_TRUE(QFile::link(elsewhere + "/gone.trv", projectFile("BH[1]_K120_03.trv")));
+    const QByteArray bytesA = fileBytes(a);
+    const QByteArray bytesB = fileBytes(b);
+    LocateDrillHoleRuns(appState().ProjectRoot + "Proj", "BH[1]");
+    ShowRunDetails(false);
+    ASSERT_EQ(spliceState().HoleRunCount, 2);
+    choose({1, 2});
+    plot();
+    setPointAt(4);
+    std::vector<ProcedureLine> lines;
+    ASSERT_TRUE(spliceProcedure(true, 3, lines));
+    EXPECT_EQ(spliceState().SpliceFileName, projectFile("BH[1]_K120_04.trv"));
+    EXPECT_FALSE(writeSplicedRun(inputs(3)).isEmpty());
+    EXPECT_EQ(fileBytes(a), bytesA);
+    EXPECT_EQ(fileBytes(b), bytesB);
+    EXPECT_EQ(holeOf(projectFile("BH[1]_K120_04.trv")).FileKind.trimmed(), "SPLICED");
+    EXPECT_TRUE(QFileInfo(projectFile("BH[1]_K120_03.trv")).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(elsewhere + "/gone.trv"));
+    EXPECT_EQ(
+        QDir(projectDir()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size(),
+        4);
+    EXPECT_TRUE(loggedTexts().filter("kept as").isEmpty());
+}
+
+// The splice file is a new file of the runs' folder. Where the user may not write, YES says so,
+// naming the folder, and leaves everything as it was; a name that came to be held by a link since
+// the procedure named it is neither written through nor replaced.
+TEST_F(SpliceRunsTest, YesInAFolderTheUserMayNotWriteOrOnALinksNameWritesNothing) {
+    plotTwoRunsWithAPointAt4m();
+    std::vector<ProcedureLine> lines;
+    ASSERT_TRUE(spliceProcedure(true, 3, lines));
+    const QString out = spliceState().SpliceFileName;
+    const QStringList before = QDir(projectDir()).entryList(QDir::Files);
+    {
+        testing_support::UnwritableFolder closed(projectDir());
+        if (!closed.held()) GTEST_SKIP() << closed.why().toStdString();
+        msgbox.expect(vbOK,
+                      "The splice file BH1_K120_03.trv is not written: this user may not "
+                      "write in the folder " +
+                          projectDir() + ".");
+        EXPECT_TRUE(writeSplicedRun(inputs(3)).isEmpty());
+        EXPECT_EQ(msgbox.last().title, "Splice");
+    }
+    EXPECT_EQ(QDir(projectDir()).entryList(QDir::Files), before);
+
+    const QString target = root() + "/Elsewhere/BH1_K120_03.trv";
+    ASSERT_TRUE(QDir().mkpath(root() + "/Elsewhere"));
+    ASSERT_TRUE(QFile::link(target, out));
+    msgbox.expect(vbOK,
+                  "The splice file BH1_K120_03.trv is not written: its name is held by a "
+                  "link to a file that is not there.");
+    EXPECT_TRUE(writeSplicedRun(inputs(3)).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_TRUE(QFileInfo(out).isSymLink());
 }
 
 TEST_F(SpliceRunsTest, RunsThatDoNotOverlapJoinAtTheUpperRunsBottomWithAGap) {

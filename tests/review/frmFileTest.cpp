@@ -25,6 +25,7 @@
 #include "review/FileManagerHooks.h"
 #include "review/MergeRuns.h"
 #include "review/SpliceRuns.h"
+#include "support/FolderInputs.h"
 
 class frmFileTest : public ReviewTest {
   protected:
@@ -612,4 +613,101 @@ TEST_F(frmFileTest, TheRunsOfAHoleWhoseIdBeginsWithAColonAreListedInEveryWindow)
         batch.comback.Click();
     }
     EXPECT_EQ(offered.filter(":BH1_K327_0").size(), 2) << offered.join(", ").toStdString();
+}
+
+// What a project folder holds beside its runs ends nothing and is no run: a link named like a run
+// whose file is gone, a link to a run in another folder, a folder, a FIFO and a run file the user
+// may not read. The file list shows each as unknown, offering no command on it; the hole lists,
+// the splice and merge tabs and the batch export leave them out; no window waits on the FIFO.
+TEST_F(frmFileTest, WhatIsNoReadableRunFileEndsNothingAndIsLeftOutOfEveryRunList) {
+    const QString elsewhere = root() + "/Elsewhere";
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const QString run = projectFile("BH1_K327_02.trv");
+    writeBytes(elsewhere + "/BH1_K327_04.trv", fileBytes(run));
+    ASSERT_TRUE(QFile::link(elsewhere + "/gone.trv", projectFile("BH1_K327_03.trv")));
+    ASSERT_TRUE(QFile::link(elsewhere + "/BH1_K327_04.trv", projectFile("BH1_K327_04.trv")));
+    ASSERT_TRUE(QDir().mkpath(projectFile("BH1_K327_05.trv")));
+    testing_support::WatchedFifo fifo(projectFile("BH1_K327_06.trv"));
+    ASSERT_TRUE(fifo.made());
+    writeBytes(projectFile("BH2_K327_07.trv"), fileBytes(run));
+    ASSERT_TRUE(QFile::setPermissions(projectFile("BH2_K327_07.trv"), {}));
+    const QStringList odd = {"BH1_K327_03.trv", "BH1_K327_04.trv", "BH1_K327_06.trv",
+                             "BH2_K327_07.trv"};
+    testing_support::PlainUserRights user;
+    if (!user.held()) {
+        QFile::setPermissions(projectFile("BH2_K327_07.trv"), QFileDevice::ReadOwner);
+        GTEST_SKIP() << user.why().toStdString();
+    }
+
+    frmFile& f = open();
+    QStringList listed;
+    for (int row = 0; row < f.entryCount(); ++row)
+        listed << QFileInfo(f.entry(row).path).fileName();
+    for (const QString& name : odd) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_TRUE(listed.contains(name));
+        click(f, name);
+        f.filelist_Click();
+        EXPECT_EQ(commands(f), "00000");
+    }
+    EXPECT_FALSE(listed.contains("BH1_K327_05.trv"));  // a folder is no file
+    EXPECT_EQ(items(f.FileHoles), (QStringList{"All holes", "Todays holes", "BA1", "BH1"}));
+
+    f.TBSelect_Click(1);
+    f.DrillHoles->setCurrentIndex(int(items(f.DrillHoles).indexOf("BH1")));
+    f.DrillHoles_Click();
+    EXPECT_EQ(std::set<QString>(spliceState().HoleRunFile.begin(), spliceState().HoleRunFile.end()),
+              (std::set<QString>{run, projectFile("BH1_K305_01.trv")}));
+    f.TBSelect_Click(2);
+    f.DrillHolesMerge->setCurrentIndex(int(items(f.DrillHolesMerge).indexOf("BH1")));
+    f.DrillHolesMerge_Click();
+    const std::vector<QString>& merged = mergeList().MergeRunFile;
+    EXPECT_EQ(std::set<QString>(merged.begin(), merged.end()),
+              (std::set<QString>{run, projectFile("BH1_K305_01.trv")}));
+
+    batchExportHooks().hideSplash = [] {};
+    frmBatchProcessing& batch = frmBatchProcessing::instance();
+    batch.Form_Activate();
+    QStringList offered;
+    for (int tool = 0; tool < batch.toollist->ListCount(); ++tool) {
+        batch.toollist->setListIndex(tool);
+        batch.comnext.Click();
+        for (int row = 0; row < batch.filesIN->ListCount(); ++row)
+            offered << batch.filesIN->PlainText(row);
+        batch.comback.Click();
+    }
+    for (const QString& name : odd)
+        EXPECT_TRUE(offered.filter(name.left(name.size() - 4)).isEmpty()) << name.toStdString();
+    EXPECT_FALSE(fifo.opened());
+    QFile::setPermissions(projectFile("BH2_K327_07.trv"), QFileDevice::ReadOwner);
+    EXPECT_EQ(fileBytes(elsewhere + "/BH1_K327_04.trv"), fileBytes(run));
+    EXPECT_FALSE(QFileInfo::exists(elsewhere + "/gone.trv"));
+}
+
+// A run file is its hole's whatever the case of the hole's letters in its name (files copied from
+// a drive that ignores it): runs named "bh2_..." and with an accented small letter are listed under
+// the hole in capitals, and the file list, the splice and the merge tabs all find them there.
+TEST_F(frmFileTest, RunsNamedInAnyLetterCaseAreTheRunsOfTheirHoleInEveryWindow) {
+    const QString run = projectFile("BH1_K327_02.trv");
+    const QStringList lower = {"bh2_K327_01.trv", "Bh2_K327_02.trv", "bh\u00e9_K327_01.trv",
+                               "BH\u00e9_K327_02.trv"};
+    for (const QString& name : lower) writeBytes(projectFile(name), fileBytes(run));
+    frmFile& f = open();
+    EXPECT_EQ(items(f.FileHoles),
+              (QStringList{"All holes", "Todays holes", "BA1", "BH1", "BH2", "BH\u00c9"}));
+    for (const QString& hole : {QString("BH2"), QString("BH\u00c9")}) {
+        SCOPED_TRACE(hole.toStdString());
+        f.TBSelect_Click(0);
+        f.FileHoles->setCurrentIndex(int(items(f.FileHoles).indexOf(hole)));
+        f.FileHoles_Click();
+        EXPECT_EQ(f.entryCount(), 2);
+        f.TBSelect_Click(1);
+        f.DrillHoles->setCurrentIndex(int(items(f.DrillHoles).indexOf(hole)));
+        f.DrillHoles_Click();
+        EXPECT_EQ(spliceState().HoleRunCount, 2);
+        f.TBSelect_Click(2);
+        f.DrillHolesMerge->setCurrentIndex(int(items(f.DrillHolesMerge).indexOf(hole)));
+        f.DrillHolesMerge_Click();
+        EXPECT_EQ(mergeList().MergeRunCount, 4);  // two runs of two logs each
+    }
 }

@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/Format.h"
 #include "platform/SystemInfo.h"
+#include "support/FolderInputs.h"
 
 namespace {
 
@@ -98,6 +99,49 @@ TEST_F(AcquireRunTest, ARunThatTakesTheNumberOfADeletedRunKeepsItsBackupBeside) 
     EXPECT_EQ(backupFiles(), (QStringList{"ABC-001_GAM_01.trv", QFileInfo(kept).fileName()}));
     EXPECT_EQ(platform::readWholeFile(kept), deleted);
     EXPECT_EQ(loggedTexts().filter("is kept as").size(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A name of the hole's runs held by a link, to nothing or to a file in another folder, is taken:
+// the run passes it, and not a byte goes through it to the other folder.
+TEST_F(AcquireRunTest, ARunPassesANameHeldByALinkAndWritesNothingThroughIt) {
+    prepare();
+    const QString elsewhere = root() + "/Elsewhere";
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_TRUE(QFile::link(elsewhere + "/gone.trv", runFile(1)));
+    veksim::VekBox& box = boxFor("K101");
+    timeSampling(0.5f);
+    stopAfter(box, 3000);
+    start();
+    EXPECT_GT(scansOnFile(runFile(2)), 0);
+    EXPECT_FALSE(QFileInfo::exists(elsewhere + "/gone.trv"));
+    EXPECT_TRUE(QFileInfo(runFile(1)).isSymLink());
+    EXPECT_TRUE(screen.windows.filter("frmDataFileExists").isEmpty());
+}
+
+// A run into a project folder the user may not write in is refused at Start, naming the folder,
+// before anything is sent to the box.
+TEST_F(AcquireRunTest, ARunIntoAFolderTheUserMayNotWriteIsRefusedAtStartNamingIt) {
+    prepare();
+    veksim::VekBox& box = boxFor("K101");
+    timeSampling(0.5f);
+    const QString folder = projectFolder();
+    {
+        testing_support::UnwritableFolder closed(folder);
+        if (!closed.held()) GTEST_SKIP() << closed.why().toStdString();
+        msgbox.expect(vbOK,
+                      "The run file ABC-001_GAM_01.trv is not written: this user may not "
+                      "write in the folder " +
+                          folder + ".");
+        start();
+    }
+    EXPECT_EQ(msgbox.last().title, "Data error");
+    EXPECT_TRUE(box.commands().empty());
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+    EXPECT_FALSE(runState().LoggingActive);
 }
 
 }  // namespace

@@ -495,6 +495,20 @@ TEST_F(RunFileWriterTest, NeverWritesAHeaderOverAFileThatHoldsScans) {
     EXPECT_EQ(fileBytes(path), before);
 }
 
+// A name held by a link, to nothing or to a file in another folder, is someone's: the header is
+// not written, and not a byte goes through the link.
+TEST_F(RunFileWriterTest, NeverWritesAHeaderThroughALink) {
+    const QString elsewhere = root() + "/Elsewhere";
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const QString path = projectFile("BH-7_GAMMA_01.trv");
+    ASSERT_TRUE(QFile::link(elsewhere + "/gone.trv", path));
+    runState().RunFileName = path;
+    msgbox.expect(vbOK, "already exists and is not written over.");
+    EXPECT_FALSE(Vek_SetupFileHeader(setupFields()));
+    EXPECT_FALSE(QFileInfo::exists(elsewhere + "/gone.trv"));
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
+}
+
 TEST_F(RunFileWriterTest, AModeOutsideOneAndTwoIsAFault) {
     equipmentState().ToolModeIndex = 3;
     runState().RunFileName = projectFile("X.trv");

@@ -4,6 +4,7 @@
 #include "display/LiveWindowIndexes.h"
 #include "runs/LiveRingUpdates.h"
 #include "state/LiveDisplayTable.h"
+#include "support/FolderInputs.h"
 
 class RunNumberingTest : public RunFileTest {
   protected:
@@ -295,4 +296,66 @@ TEST_F(LatestRunCheckTest, ADeviationAppendHoldsOnlyTheScansItAdds) {
     EXPECT_EQ(end, 1);
     EXPECT_EQ(count, 1);
     EXPECT_EQ(LiveRings::cell(r.LiveRawFiltered, 9, 1), 7.0f);
+}
+
+// A name is matched as text: "[", "]", "*", "?", "\" and a leading "." in a hole id are its own
+// letters, never a pattern, so the runs of "BH[1]" are not those of "BH1" and the next run of a
+// hole never takes a name a run of it holds.
+TEST_F(RunNumberingTest, AHoleIdIsMatchedAsTextNeverAsAPattern) {
+    const QDateTime day(QDate(2026, 3, 1), QTime(8, 0));
+    for (const char* name :
+         {"BH[1]_GAMMA_01.trv", "BH1_GAMMA_07.trv", "B*_GAMMA_02.trv", "BX_GAMMA_09.trv",
+          "B?_GAMMA_03.trv", "B\\1_GAMMA_04.trv", ".B_GAMMA_05.trv", "bh[1]_gamma_06.TRV"})
+        touch(name, day);
+    const struct {
+        const char* hole;
+        qint16 count;
+        qint16 next;
+    } cases[] = {{"BH[1]", 2, 7}, {"BH1", 1, 8}, {"B*", 1, 3},  {"B?", 1, 4},
+                 {"B\\1", 1, 5},  {".B", 1, 6},  {"BH[", 0, 1}, {"B", 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hole);
+        qint16 count = -1;
+        qint16 next = -1;
+        QString text;
+        EXPECT_TRUE(CheckLoggingRuns(pattern(c.hole), count, next, text));
+        EXPECT_EQ(count, c.count);
+        EXPECT_EQ(next, c.next);
+    }
+}
+
+// A name held by anything (a link to nothing or to a file elsewhere, a folder, a FIFO) is taken:
+// the next run passes it, and only files are counted as runs; the latest run is the file of the
+// highest number, as the folder names it.
+TEST_F(RunNumberingTest, ANameHeldByALinkOrAnythingElseIsTakenButIsNoRun) {
+    const QString elsewhere = projectDir() + "/../Elsewhere";
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    touch("bh-7_gamma_02.trv", QDateTime(QDate(2026, 3, 2), QTime(9, 30)));
+    touch("BH-7_GAMMA_01.trv", QDateTime(QDate(2026, 3, 1), QTime(8, 0)));
+    ASSERT_TRUE(QFile::link(elsewhere + "/gone.trv", projectFile("BH-7_GAMMA_03.trv")));
+    touch("../Elsewhere/real.trv", QDateTime(QDate(2026, 3, 5), QTime(8, 0)));
+    ASSERT_TRUE(QFile::link(elsewhere + "/real.trv", projectFile("BH-7_GAMMA_04.trv")));
+    qint16 count = 0;
+    qint16 next = 0;
+    QString text;
+    QString latest = "planted";
+    EXPECT_TRUE(CheckLoggingRuns(pattern(), count, next, text, &latest));
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(next, 5);
+    EXPECT_EQ(text, "Monday, 02-Mar-2026 at 09:30");
+    EXPECT_EQ(latest, projectFile("bh-7_gamma_02.trv"));
+    ASSERT_TRUE(QDir().mkpath(projectFile("BH-7_GAMMA_05.trv")));
+    testing_support::WatchedFifo fifo(projectFile("BH-7_GAMMA_06.trv"));
+    ASSERT_TRUE(fifo.made());
+    EXPECT_TRUE(CheckLoggingRuns(pattern(), count, next, text, &latest));
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(next, 7);
+    EXPECT_FALSE(fifo.opened());
+    // No file at all: nothing to append to, and the new run still passes the held names.
+    for (const char* name : {"bh-7_gamma_02.trv", "BH-7_GAMMA_01.trv"})
+        ASSERT_TRUE(QFile::remove(projectFile(name)));
+    EXPECT_TRUE(CheckLoggingRuns(pattern(), count, next, text, &latest));
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(next, 7);
+    EXPECT_EQ(latest, "");
 }

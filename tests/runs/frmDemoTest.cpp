@@ -38,6 +38,7 @@
 #include "state/LinkState.h"
 #include "state/LiveRings.h"
 #include "state/RunState.h"
+#include "support/FolderInputs.h"
 #include "support/IntroScreenTestView.h"
 #include "support/LoggedLines.h"
 
@@ -189,6 +190,38 @@ TEST_F(frmDemoTest, OffersOnlyTheDepthRunsOfThisProgramInNameOrder) {
         EXPECT_FALSE(w.imginfo->isVisibleTo(&w));
         w.comcancel->click();
     });
+}
+
+// What the project folder holds beside its runs is not offered and ends nothing: a link named
+// like a run whose file is gone, a link to a run elsewhere, a folder, a FIFO (never waited on) and
+// a run the user may not read.
+TEST_F(frmDemoTest, OffersNoEntryThatIsNoReadableRunFileAndEndsNothing) {
+    const QString run = recordRun("hole1_ABC_01.trv", {10.0f, 10.05f, 10.1f});
+    const QString elsewhere = root() + "/Elsewhere";
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_TRUE(QFile::copy(run, elsewhere + "/hole1_ABC_03.trv"));
+    ASSERT_TRUE(QFile::link(elsewhere + "/gone.trv", projectFile("hole1_ABC_02.trv")));
+    ASSERT_TRUE(QFile::link(elsewhere + "/hole1_ABC_03.trv", projectFile("hole1_ABC_03.trv")));
+    ASSERT_TRUE(QDir().mkpath(projectFile("hole1_ABC_04.trv")));
+    testing_support::WatchedFifo fifo(projectFile("hole1_ABC_05.trv"));
+    ASSERT_TRUE(fifo.made());
+    ASSERT_TRUE(QFile::copy(run, projectFile("hole1_ABC_06.trv")));
+    ASSERT_TRUE(QFile::setPermissions(projectFile("hole1_ABC_06.trv"), {}));
+    IntroScreen& screen = startProgram();
+    {
+        testing_support::PlainUserRights user;
+        if (!user.held()) {
+            QFile::setPermissions(projectFile("hole1_ABC_06.trv"), QFileDevice::ReadOwner);
+            GTEST_SKIP() << user.why().toStdString();
+        }
+        openDemo(screen, [&](frmDemo& w) {
+            ASSERT_EQ(w.filelist->ListCount(), 1);
+            EXPECT_EQ(w.filelist->SecondValue(0), run);
+            w.comcancel->click();
+        });
+    }
+    QFile::setPermissions(projectFile("hole1_ABC_06.trv"), QFileDevice::ReadOwner);
+    EXPECT_FALSE(fifo.opened());
 }
 
 TEST_F(frmDemoTest, ClickingAFileShowsItsLogsScansAndDepthRange) {

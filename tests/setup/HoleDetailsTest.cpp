@@ -23,6 +23,7 @@
 #include "platform/SystemInfo.h"
 #include "runs/DemoSetup.h"
 #include "setup/SetupModel.h"
+#include "support/FolderInputs.h"
 #include "support/TarvikTest.h"
 
 class HoleDetailsTest : public TarvikTest {
@@ -321,6 +322,24 @@ TEST_F(HoleDetailsTest, AFailedWriteLeavesTheOldFileAndTheBoxes) {
     ASSERT_TRUE(holes::saveHoleDetails(s));
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden),
               QStringList{"BH-1_holedetails.trv"});
+}
+
+// A hole's details file in a project folder the user may not write in: the save says so, naming
+// the folder, and the boxes keep what was typed.
+TEST_F(HoleDetailsTest, ASaveInAFolderTheUserMayNotWriteNamesTheFolder) {
+    s.HoleID.setText("BH-1");
+    s.Company.setText("Acme");
+    {
+        testing_support::UnwritableFolder closed(folder());
+        if (!closed.held()) GTEST_SKIP() << closed.why().toStdString();
+        msgbox.expect(vbOK,
+                      "BH-1_holedetails.trv could not be written (this user may not write "
+                      "in the folder " +
+                          folder() + "). It was left as it was.");
+        EXPECT_FALSE(holes::saveHoleDetails(s));
+    }
+    EXPECT_TRUE(QDir(folder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_EQ(s.Company.Text(), "Acme");
 }
 
 TEST_F(HoleDetailsTest, AHoleIdThatWouldLeaveTheProjectReadsAndWritesNothing) {
