@@ -99,19 +99,21 @@ std::optional<QString> depthLabel(const PreviewBoxes& b, const std::optional<Pre
         .trimmed();
 }
 
-// Plot log i's legend over its track (from `origin`) at height y: the scale line with its end
-// ticks, the name above, the units and the scale ends below.
-void drawLegend(PictureBox& p, int i, double origin, double hf, double y) {
+// Plot log i's legend over its track (from `origin`) at height y, as the printout heads it: the
+// scale line with its end ticks, the name (`names`, printedLogNames) above, the units and the scale
+// ends below.
+void drawLegend(PictureBox& p, int i, double origin, double hf, double y,
+                const std::vector<PrintedLogName>& names) {
     const PrintState& ps = printState();
     const double xl = origin + ps.PlotLogLeft(i) * hf, xr = origin + ps.PlotLogRight(i) * hf;
     const COLORREF c = traceColour(i);
     p.Line(xl, y, xr, y, c);
-    p.Line(xl, y - 3, xl, y + 3, c);
-    p.Line(xr, y - 3, xr, y + 3, c);
-    QString name = ps.PlotLogName(i).trimmed();
-    if (p.TextWidth(name) > xr - xl)
-        while (!name.isEmpty() && p.TextWidth(name) >= xr - xl)
-            name = name.left(name.size() - 1).trimmed();
+    p.Line(xl, y - 3, xl, y + kEndTickBelowMm, c);
+    p.Line(xr, y - 3, xr, y + kEndTickBelowMm, c);
+    const double inside = xr - xl - 2 * double(kHeadingInsetMm);
+    const QString name = fittedLogName(names[size_t(i - 1)], [&p, inside](const QString& t) {
+                             return p.TextWidth(t.trimmed()) < inside;
+                         }).trimmed();
     textAt(p, xl + (xr - xl - p.TextWidth(name)) / 2, y - 5, name);
     const QString lhs = Str(ps.PlotLogLHS(i)), rhs = Str(ps.PlotLogRHS(i));
     const auto width = [&p](const QString& t) { return double(p.TextWidth(t)); };
@@ -197,10 +199,11 @@ void drawpreviewstyle(const PrintWindowModel& w, PictureBox& p) {
     // Logs of panel 1 stand at the margin, every other log in panel 2.
     auto inPanel1 = [&](int i) { return ps.PlotLogPanel(i) == 1; };
     double legendLine[2] = {l.header, l.header};
+    const std::vector<PrintedLogName> names = printedLogNames();
     for (int i = 1; i <= N; ++i) {
         double& line = legendLine[inPanel1(i) ? 0 : 1];
-        line -= 8;
-        drawLegend(p, i, inPanel1(i) ? l.margin : l.x2, l.hf, line);
+        line -= kHeadingPitchMm;
+        drawLegend(p, i, inPanel1(i) ? l.margin : l.x2, l.hf, line, names);
     }
     if (l.lithw > 0 && l.range) drawLithology(p, *l.range, l.header, l.x2 - l.lithw, l.x2 - 2);
 
@@ -231,7 +234,9 @@ void drawpreviewstyle_1(const PrintWindowModel& w, PictureBox& p) {
 
     platform::setStep(2);
     const int N = plotLogCount();
-    for (int i = 1; i <= N; ++i) drawLegend(p, i, l.X, l.f, 10.0 + 8.0 * (i - 1));
+    const std::vector<PrintedLogName> names = printedLogNames();
+    for (int i = 1; i <= N; ++i)
+        drawLegend(p, i, l.X, l.f, 10.0 + double(kHeadingPitchMm) * (i - 1), names);
     if (l.L > 0) {
         loadTarviklithology();
         if (l.range) drawLithology(p, *l.range, l.T, l.X - l.L, l.X - 2);
