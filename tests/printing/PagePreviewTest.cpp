@@ -318,6 +318,69 @@ TEST_F(PagePreviewTest, TwoPanelLegendsStackPerPanelWithTheirNamesUnitsAndScaleE
     EXPECT_GE(page.TextWidth(name.left(cut[0].size() + 2).trimmed()), 3);
 }
 
+TEST_F(PagePreviewTest, LegendsStandApartAsThePrintoutsHeadingsOnTheWindowsPicture) {
+    // The window's picture: 300 pixels across a 200 x 287 mm page. One to eight logs, each panel's
+    // logs across the whole panel, in both styles: the legends stand 11 mm apart as the printed
+    // headings do, and no text of a legend meets another's, a tick or a line, nor reaches the grid.
+    platform::PictureBox small;
+    small.resize(300, 431);
+    small.Scale(0, 0, 200, 287);
+    auto recorded = std::make_shared<platform::DrawingRecorder>();
+    small.hdc().setRecorder(recorded, "picpage");
+    for (int style : {0, 1})
+        for (int n = 1; n <= 8; ++n) {
+            prepare();
+            for (int i = 1; i <= n; ++i) {
+                const int panel = style == 0 || i % 2 == 1 ? 1 : 2;
+                const int k = addLog(panel, 0, 6, i % 2 == 1 ? "LF QUADRATURE" : "Resistivity");
+                printState().PlotLogLHS(k) = i % 3 == 0 ? -32768 : -100;
+                printState().PlotLogRHS(k) = i % 3 == 0 ? 32767 : 100;
+            }
+            recorded->clear();
+            style == 0 ? drawpreviewstyle_1(printWindow(), small)
+                       : drawpreviewstyle(printWindow(), small);
+            const std::string layout =
+                std::string(style == 0 ? "one panel, " : "two panels, ") + std::to_string(n);
+            // The grids' top: 10 mm and 11 a log (pixels, 1.5 a millimetre).
+            const int gridTop = int(std::lround((10.0 + 11.0 * n) * 1.5));
+            struct Box {
+                int left, top, right, bottom;
+                bool meets(const Box& o) const {
+                    return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
+                }
+            };
+            std::vector<std::pair<QString, Box>> texts;
+            std::vector<Box> lines;
+            int x = 0, y = 0, legendLines = 0;
+            for (const platform::DrawCall& c : recorded->calls()) {
+                // The depth labels aside.
+                if (c.op == "TextOut" && c.args[1] < gridTop && !c.text.contains('.')) {
+                    const platform::SIZE size = small.hdc().GetTextExtentPoint32(c.text);
+                    texts.push_back(
+                        {c.text, {c.args[0], c.args[1], c.args[0] + size.cx, c.args[1] + size.cy}});
+                }
+                if (c.op == "LineTo" && std::max(y, c.args[1]) < gridTop) {
+                    lines.push_back({std::min(x, c.args[0]), std::min(y, c.args[1]),
+                                     std::max(x, c.args[0]) + 1, std::max(y, c.args[1]) + 1});
+                    legendLines += y == c.args[1] ? 1 : 0;
+                }
+                if (c.op == "MoveToEx" || c.op == "LineTo") x = c.args[0], y = c.args[1];
+            }
+            EXPECT_EQ(legendLines, n) << layout;
+            EXPECT_EQ(int(texts.size()), 4 * n) << layout;
+            for (size_t k = 0; k < texts.size(); ++k) {
+                const auto& [text, box] = texts[k];
+                EXPECT_LE(box.bottom, gridTop) << layout << ": " << text.toStdString();
+                for (size_t j = k + 1; j < texts.size(); ++j)
+                    EXPECT_FALSE(box.meets(texts[j].second))
+                        << layout << ": " << text.toStdString() << " and "
+                        << texts[j].first.toStdString();
+                for (const Box& line : lines)
+                    EXPECT_FALSE(box.meets(line)) << layout << ": " << text.toStdString();
+            }
+        }
+}
+
 TEST_F(PagePreviewTest, ALegendShowsItsUnitsWholeOrNotAtAll) {
     // Tracks narrowing from 3 cm to 0.5 cm, in both styles: wherever the units do not fit between
     // the scale values they are left out whole, never cut to "CP" or "Oh".

@@ -21,6 +21,7 @@
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "platform/Printer.h"
+#include "printing/LogHeading.h"
 #include "printing/PageNumbers.h"
 #include "printing/PlotLogs.h"
 #include "printing/PrintEntry.h"
@@ -720,6 +721,25 @@ TEST_F(PrintLogTest, NoHeadingPrintsOverAnotherATickOrAScaleValue) {
         ++checked;
     }
     EXPECT_EQ(checked, 66);
+}
+
+TEST(LogHeadingTest, ANameTooWideForItsTrackIsCutAndKeepsItsRun) {
+    // A character a unit wide; a text fits when narrower than the room.
+    struct Case {
+        PrintedLogName name;
+        int room;
+        QString shown;
+    };
+    for (const Case& c : {Case{{"GAMMA", "GAM_02"}, 20, "GAMMA (GAM_02)"},
+                          Case{{"GAMMA", "GAM_02"}, 12, "GA (GAM_02)"},
+                          Case{{"LF QUADRATURE", "ELK_01"}, 13, "LF (ELK_01)"},
+                          // Not even a letter of the name goes with its run: the whole text cut.
+                          Case{{"GAMMA", "GAM_02"}, 10, "GAMMA (GA"},
+                          Case{{"RESISTIVITY", ""}, 5, "RESI"}, Case{{"GAMMA", ""}, 0, ""}}) {
+        const QString shown =
+            fittedLogName(c.name, [&](const QString& t) { return t.size() < c.room; });
+        EXPECT_EQ(shown, c.shown) << c.name.text().toStdString() << " in " << c.room;
+    }
 }
 
 TEST_F(PrintLogTest, AHeaderWithoutLogsKeepsNoRoomForTheLastPrintoutsSecondNameLine) {
