@@ -22,9 +22,10 @@ QString unitsClearOfScaleValues(const QString& units, double x1, double x2, doub
 }
 
 double scaleValuesPoints(const QString& lhs, const QString& rhs, double room,
-                         const std::function<double(double points, const QString&)>& width) {
+                         const std::function<double(double points, const QString&)>& width,
+                         double least) {
     double points = kHeadingPoints;
-    while (points > kLeastScaleValuePoints &&
+    while (points > least &&
            width(points, lhs) + width(points, QStringLiteral(" ")) + width(points, rhs) > room)
         points -= 1.0;
     return points;

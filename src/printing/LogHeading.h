@@ -53,8 +53,9 @@ QString fittedLogName(const PrintedLogName& n, const std::function<bool(const QS
 inline constexpr double kLeastScaleValuePoints = 6.0;
 
 // The type size of a heading's two scale values: the heading's own, or the largest whole size
-// below it, down to kLeastScaleValuePoints, in which the left value, a blank and the right value
-// fit in `room` (from the left value's start to the right value's end); the least when none does.
-// `width` measures a text at a size in the same units as `room`.
+// below it, down to `least`, in which the left value, a blank and the right value fit in `room`
+// (from the left value's start to the right value's end); the least when none does. `width`
+// measures a text at a size in the same units as `room`.
 double scaleValuesPoints(const QString& lhs, const QString& rhs, double room,
-                         const std::function<double(double points, const QString&)>& width);
+                         const std::function<double(double points, const QString&)>& width,
+                         double least = kLeastScaleValuePoints);

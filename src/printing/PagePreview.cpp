@@ -23,6 +23,8 @@ using platform::RGB;
 
 namespace {
 
+// The least type of a legend's scale values, in the printout's points (a point on the picture).
+constexpr double kLeastPreviewValuePoints = 2.0;
 constexpr COLORREF kLightGrey = RGB(192, 192, 192);
 constexpr COLORREF kDarkGrey = RGB(128, 128, 128);
 constexpr COLORREF kLightRed = RGB(255, 0, 0);
@@ -117,11 +119,31 @@ void drawLegend(PictureBox& p, int i, double origin, double hf, double y,
     textAt(p, xl + (xr - xl - p.TextWidth(name)) / 2, y - 5, name);
     const QString lhs = Str(ps.PlotLogLHS(i)), rhs = Str(ps.PlotLogRHS(i));
     const auto width = [&p](const QString& t) { return double(p.TextWidth(t)); };
-    const QString units = unitsClearOfScaleValues(headingUnits(i), xl, xr, xl + width(lhs),
-                                                  xr - width(rhs) - 1, width(" "), width);
+    // The scale values in a smaller type where the legend's would write them over each other, as
+    // the printout's headings take one: the preview's type is to the printout's as its size is to
+    // the heading's points. The picture's type being larger for the page than the printout's, it
+    // may go below the printout's least: a sketch of the values, not one value run into the other.
+    const double type = p.FontSize();
+    const auto valuesType = [&p, type](double points) {
+        p.setFontSize(type * points / kHeadingPoints);
+    };
+    const double points = scaleValuesPoints(
+        lhs, rhs, xr - 1 - xl,
+        [&](double size, const QString& t) {
+            valuesType(size);
+            return width(t);
+        },
+        kLeastPreviewValuePoints);
+    valuesType(points);
+    const double lhsEnd = xl + width(lhs), rhsStart = xr - width(rhs) - 1;
+    p.setFontSize(type);
+    const QString units =
+        unitsClearOfScaleValues(headingUnits(i), xl, xr, lhsEnd, rhsStart, width(" "), width);
     textAt(p, xl + (xr - xl - p.TextWidth(units)) / 2, y + 1, units);
+    valuesType(points);
     textAt(p, xl, y + 1, lhs);
-    textAt(p, xr - p.TextWidth(rhs) - 1, y + 1, rhs);
+    textAt(p, rhsStart, y + 1, rhs);
+    p.setFontSize(type);
 }
 
 // The formations wholly inside the range, as boxes from xa to xb below `top`: pale yellow and

@@ -10,6 +10,7 @@
 #include "core/AppState.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileRecords.h"
+#include "platform/Canvas.h"
 #include "platform/DrawingRecorder.h"
 #include "platform/Paths.h"
 #include "platform/PictureBox.h"
@@ -17,6 +18,7 @@
 #include "printing/PagePreview.h"
 #include "printing/PlotLogs.h"
 #include "printing/PreviewLayout.h"
+#include "printing/PrintRange.h"
 #include "printing/PrintWindowModel.h"
 #include "state/PrintState.h"
 #include "support/Bounded.h"
@@ -319,8 +321,9 @@ TEST_F(PagePreviewTest, TwoPanelLegendsStackPerPanelWithTheirNamesUnitsAndScaleE
 }
 
 TEST_F(PagePreviewTest, LegendsStandApartAsThePrintoutsHeadingsOnTheWindowsPicture) {
-    // The window's picture: 300 pixels across a 200 x 287 mm page. One to eight logs, each panel's
-    // logs across the whole panel, in both styles: the legends stand 11 mm apart as the printed
+    // The window's picture: 300 pixels across a 200 x 287 mm page. One to eight logs in both
+    // styles, each panel's logs across the whole panel or side by side on the tracks the window
+    // gives them (16 cm panel; 4 and 10 cm panels): the legends stand 11 mm apart as the printed
     // headings do, and no text of a legend meets another's, a tick or a line, nor reaches the grid.
     platform::PictureBox small;
     small.resize(300, 431);
@@ -328,57 +331,69 @@ TEST_F(PagePreviewTest, LegendsStandApartAsThePrintoutsHeadingsOnTheWindowsPictu
     auto recorded = std::make_shared<platform::DrawingRecorder>();
     small.hdc().setRecorder(recorded, "picpage");
     for (int style : {0, 1})
-        for (int n = 1; n <= 8; ++n) {
-            prepare();
-            for (int i = 1; i <= n; ++i) {
-                const int panel = style == 0 || i % 2 == 1 ? 1 : 2;
-                const int k = addLog(panel, 0, 6, i % 2 == 1 ? "LF QUADRATURE" : "Resistivity");
-                printState().PlotLogLHS(k) = i % 3 == 0 ? -32768 : -100;
-                printState().PlotLogRHS(k) = i % 3 == 0 ? 32767 : 100;
-            }
-            recorded->clear();
-            style == 0 ? drawpreviewstyle_1(printWindow(), small)
-                       : drawpreviewstyle(printWindow(), small);
-            const std::string layout =
-                std::string(style == 0 ? "one panel, " : "two panels, ") + std::to_string(n);
-            // The grids' top: 10 mm and 11 a log (pixels, 1.5 a millimetre).
-            const int gridTop = int(std::lround((10.0 + 11.0 * n) * 1.5));
-            struct Box {
-                int left, top, right, bottom;
-                bool meets(const Box& o) const {
-                    return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
+        for (bool sideBySide : {false, true})
+            for (int n = 1; n <= 8; ++n) {
+                prepare();
+                PrintWindowModel& w = printWindow();
+                if (sideBySide) w.widthpanel1 = style == 0 ? "16" : "4", w.widthpanel2 = "10";
+                const std::vector<DefaultTrack> tracks = defaultLayout(n, style == 1);
+                for (int i = 1; i <= n; ++i) {
+                    const DefaultTrack t =
+                        sideBySide ? tracks[size_t(i - 1)]
+                                   : DefaultTrack{0, 6, style == 0 || i % 2 == 1 ? 1 : 2};
+                    const int k = addLog(t.panel, t.left, t.right,
+                                         i % 2 == 1 ? "LF QUADRATURE" : "Resistivity");
+                    printState().PlotLogLHS(k) = i % 3 == 0 ? -32768 : -100;
+                    printState().PlotLogRHS(k) = i % 3 == 0 ? 32767 : 100;
                 }
-            };
-            std::vector<std::pair<QString, Box>> texts;
-            std::vector<Box> lines;
-            int x = 0, y = 0, legendLines = 0;
-            for (const platform::DrawCall& c : recorded->calls()) {
-                // The depth labels aside.
-                if (c.op == "TextOut" && c.args[1] < gridTop && !c.text.contains('.')) {
-                    const platform::SIZE size = small.hdc().GetTextExtentPoint32(c.text);
-                    texts.push_back(
-                        {c.text, {c.args[0], c.args[1], c.args[0] + size.cx, c.args[1] + size.cy}});
+                recorded->clear();
+                style == 0 ? drawpreviewstyle_1(w, small) : drawpreviewstyle(w, small);
+                const std::string layout =
+                    std::string(style == 0 ? "one panel, " : "two panels, ") +
+                    (sideBySide ? "side by side, " : "") + std::to_string(n);
+                // The grids' top: 10 mm and 11 a log (pixels, 1.5 a millimetre).
+                const int gridTop = int(std::lround((10.0 + 11.0 * n) * 1.5));
+                struct Box {
+                    int left, top, right, bottom;
+                    bool meets(const Box& o) const {
+                        return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
+                    }
+                };
+                std::vector<std::pair<QString, Box>> texts;
+                std::vector<Box> lines;
+                int x = 0, y = 0, legendLines = 0;
+                for (const platform::DrawCall& c : recorded->calls()) {
+                    // The depth labels aside.
+                    if (c.op == "TextOut" && c.args[1] < gridTop && !c.text.contains('.')) {
+                        // In the type it was written in.
+                        platform::Canvas measure(0, 0);
+                        measure.SelectObject(c.font);
+                        const platform::SIZE size = measure.GetTextExtentPoint32(c.text);
+                        texts.push_back(
+                            {c.text,
+                             {c.args[0], c.args[1], c.args[0] + size.cx, c.args[1] + size.cy}});
+                    }
+                    if (c.op == "LineTo" && std::max(y, c.args[1]) < gridTop) {
+                        lines.push_back({std::min(x, c.args[0]), std::min(y, c.args[1]),
+                                         std::max(x, c.args[0]) + 1, std::max(y, c.args[1]) + 1});
+                        legendLines += y == c.args[1] ? 1 : 0;
+                    }
+                    if (c.op == "MoveToEx" || c.op == "LineTo") x = c.args[0], y = c.args[1];
                 }
-                if (c.op == "LineTo" && std::max(y, c.args[1]) < gridTop) {
-                    lines.push_back({std::min(x, c.args[0]), std::min(y, c.args[1]),
-                                     std::max(x, c.args[0]) + 1, std::max(y, c.args[1]) + 1});
-                    legendLines += y == c.args[1] ? 1 : 0;
+                EXPECT_EQ(legendLines, n) << layout;
+                // Each name and two values; the units where they fit.
+                EXPECT_GE(int(texts.size()), 3 * n) << layout;
+                for (size_t k = 0; k < texts.size(); ++k) {
+                    const auto& [text, box] = texts[k];
+                    EXPECT_LE(box.bottom, gridTop) << layout << ": " << text.toStdString();
+                    for (size_t j = k + 1; j < texts.size(); ++j)
+                        EXPECT_FALSE(box.meets(texts[j].second))
+                            << layout << ": " << text.toStdString() << " and "
+                            << texts[j].first.toStdString();
+                    for (const Box& line : lines)
+                        EXPECT_FALSE(box.meets(line)) << layout << ": " << text.toStdString();
                 }
-                if (c.op == "MoveToEx" || c.op == "LineTo") x = c.args[0], y = c.args[1];
             }
-            EXPECT_EQ(legendLines, n) << layout;
-            EXPECT_EQ(int(texts.size()), 4 * n) << layout;
-            for (size_t k = 0; k < texts.size(); ++k) {
-                const auto& [text, box] = texts[k];
-                EXPECT_LE(box.bottom, gridTop) << layout << ": " << text.toStdString();
-                for (size_t j = k + 1; j < texts.size(); ++j)
-                    EXPECT_FALSE(box.meets(texts[j].second))
-                        << layout << ": " << text.toStdString() << " and "
-                        << texts[j].first.toStdString();
-                for (const Box& line : lines)
-                    EXPECT_FALSE(box.meets(line)) << layout << ": " << text.toStdString();
-            }
-        }
 }
 
 TEST_F(PagePreviewTest, ALegendShowsItsUnitsWholeOrNotAtAll) {
