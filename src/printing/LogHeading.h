@@ -49,8 +49,10 @@ std::vector<PrintedLogName> printedLogNames();
 // whole; else (no run, or not even a letter of the name goes with it) the longest beginning of
 // the whole text, which may be empty.
 QString fittedLogName(const PrintedLogName& n, const std::function<bool(const QString&)>& fits);
-// The least type the scale values take.
-inline constexpr double kLeastScaleValuePoints = 6.0;
+// The least type the scale values take: small, but it still reads on the page, where two values
+// run into one do not (an ELK run's eight logs and the tool current on two panels put seven on
+// 12.5 mm tracks, whose "-32768" and "32767" need 5 points).
+inline constexpr double kLeastScaleValuePoints = 4.0;
 
 // The type size of a heading's two scale values: the heading's own, or the largest whole size
 // below it, down to `least`, in which the left value, a blank and the right value fit in `room`

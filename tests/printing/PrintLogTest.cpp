@@ -321,7 +321,7 @@ TEST_F(PrintLogTest, InANarrowTrackTheUnitsGiveWayToTheScaleValues) {
 TEST_F(PrintLogTest, ScaleValuesTooWideForTheirTrackTakeASmallerTypeAndStandApart) {
     // Eight logs on 2 cm tracks, as an ELK run prints by default: where the heading's 10 points
     // would print the two values over each other ("-3273267" for -32768 and 32767), they take
-    // the largest smaller type, down to 6 points, in which a blank stands between them; values
+    // the largest smaller type, down to 4 points, in which a blank stands between them; values
     // that fit keep the heading's type.
     const struct {
         float lhs, rhs;
@@ -639,12 +639,14 @@ HeadingBlock headingBlock(const TestPrinterRecord& r, const QString& page, int h
 }  // namespace
 
 TEST_F(PrintLogTest, NoHeadingPrintsOverAnotherATickOrAScaleValue) {
-    // Layouts of one to eight logs, on one panel and on two, in centimetres and in inches: each
-    // log on the track the window gives it by default, or all the logs of a panel across the
-    // whole panel; and a narrow 4 cm panel shared by two ELK logs. No text of a heading meets
+    // Layouts of one to nine logs (an ELK run's eight and the tool current), on one panel and on
+    // two, in centimetres and in inches: each log on the track the window gives it by default, or
+    // all the logs of a panel across the whole panel; and a narrow 4 cm panel shared by two ELK
+    // logs. No text of a heading meets
     // another heading's text, its own texts, a tick or a line, and none reaches the panels.
-    const char* names[] = {"LF QUADRATURE", "Gamma", "RESISTIVITY",      "HF IN-PHASE",
-                           "Density",       "SP",    "NEUTRON POROSITY", "Temperature"};
+    const char* names[] = {"LF QUADRATURE",    "Gamma",       "RESISTIVITY",
+                           "HF IN-PHASE",      "Density",     "SP",
+                           "NEUTRON POROSITY", "Temperature", "Current"};
     const char* units[] = {"mV", "API", "Ohm-m", "counts/sec"};
     const std::pair<float, float> ends[] = {{-100, 100}, {0, 150}, {-32768, 32767}, {0.5f, -2}};
     ps.PrintRangeEnd = 20;
@@ -658,7 +660,7 @@ TEST_F(PrintLogTest, NoHeadingPrintsOverAnotherATickOrAScaleValue) {
     std::vector<Layout> layouts;
     for (bool twoPanels : {false, true})
         for (PrintUnits u : {PrintUnits::Cms, PrintUnits::Inches})
-            for (int n = 1; n <= 8; ++n)
+            for (int n = 1; n <= 9; ++n)
                 for (bool shared : {false, true}) layouts.push_back({twoPanels, u, n, shared, 0});
     layouts.push_back({true, PrintUnits::Cms, 3, true, 4});
     layouts.push_back({false, PrintUnits::Cms, 2, true, 4});
@@ -720,7 +722,7 @@ TEST_F(PrintLogTest, NoHeadingPrintsOverAnotherATickOrAScaleValue) {
         }
         ++checked;
     }
-    EXPECT_EQ(checked, 66);
+    EXPECT_EQ(checked, 74);
 }
 
 TEST(LogHeadingTest, ANameTooWideForItsTrackIsCutAndKeepsItsRun) {
