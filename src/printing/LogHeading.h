@@ -31,8 +31,9 @@ inline constexpr float kHeadingPitchMm = 11.0f;
 // scale ticks do: no further, where they would stand on the first sign of the left scale value
 // ("-100" reading as a corner and 100).
 inline constexpr float kEndTickBelowMm = 0.5f;
-// The name keeps this far (mm) inside the end ticks.
-inline constexpr float kHeadingInsetMm = 1.0f;
+// The name keeps this far (mm) inside the end ticks, which rise beside it; its letters' own
+// margins add to that. No more, as every millimetre less of a track cuts more names short.
+inline constexpr float kHeadingInsetMm = 0.3f;
 
 // A plot log's name as a printout names it: in a merged file, where logs of several runs among
 // the plotted logs share a name, with the log's run (`run` empty for any other log).

@@ -112,7 +112,9 @@ void drawLegend(PictureBox& p, int i, double origin, double hf, double y,
     p.Line(xl, y, xr, y, c);
     p.Line(xl, y - 3, xl, y + kEndTickBelowMm, c);
     p.Line(xr, y - 3, xr, y + kEndTickBelowMm, c);
-    const double inside = xr - xl - 2 * double(kHeadingInsetMm);
+    // Clear of the end ticks as on the page, and by two of the picture's pixels at least.
+    const double pixel = p.ScaleWidth() / std::max(1, p.width());
+    const double inside = xr - xl - 2 * std::max(double(kHeadingInsetMm), 2 * pixel);
     const QString name = fittedLogName(names[size_t(i - 1)], [&p, inside](const QString& t) {
                              return p.TextWidth(t.trimmed()) < inside;
                          }).trimmed();

@@ -333,7 +333,7 @@ bool printLogJob(bool twoPanels) {
                         page.line(x, y - 0.5f, x, y + 0.5f);
                     });
                 }
-                // The name stands between the end ticks, a millimetre clear of each.
+                // The name stands between the end ticks, clear of each.
                 const float inside = x2 - x1 - 2 * kHeadingInsetMm;
                 const QString name = fittedLogName(names[size_t(i - 1)], [&](const QString& t) {
                     return page.widthMm(t) < inside;

@@ -310,14 +310,14 @@ TEST_F(PagePreviewTest, TwoPanelLegendsStackPerPanelWithTheirNamesUnitsAndScaleE
     EXPECT_TRUE(t.contains("CPS"));
     EXPECT_TRUE(t.contains(" 0"));
     EXPECT_TRUE(t.contains("-5"));
-    // The long name is cut to the longest beginning narrower than its 5 mm track less a
-    // millimetre at each end tick.
+    // The long name is cut to the longest beginning narrower than its 5 mm track less 0.3 mm at
+    // each end tick.
     const QString name = "A name far too wide for its track";
     const QStringList cut = t.filter(QRegularExpression("^A "));
     ASSERT_EQ(cut.size(), 1);
     EXPECT_TRUE(name.startsWith(cut[0]));
-    EXPECT_LT(page.TextWidth(cut[0]), 3);
-    EXPECT_GE(page.TextWidth(name.left(cut[0].size() + 2).trimmed()), 3);
+    EXPECT_LT(page.TextWidth(cut[0]), 4.4);
+    EXPECT_GE(page.TextWidth(name.left(cut[0].size() + 2).trimmed()), 4.4);
 }
 
 TEST_F(PagePreviewTest, LegendsStandApartAsThePrintoutsHeadingsOnTheWindowsPicture) {
