@@ -57,11 +57,15 @@ std::vector<PrintedLogName> printedLogNames() {
 QString fittedLogName(const PrintedLogName& n, const std::function<bool(const QString&)>& fits) {
     QString text = n.text();
     if (fits(text)) return text;
-    if (!n.run.isEmpty())
+    if (!n.run.isEmpty()) {
         for (QString name = n.name; !name.trimmed().isEmpty(); name.chop(1)) {
             const QString cut = nameWithRun(name.trimmed(), n.run);
             if (fits(cut)) return cut;
         }
+        // The run is what tells the log from the others of its name.
+        const QString run = QLatin1Char('(') + n.run + QLatin1Char(')');
+        if (fits(run)) return run;
+    }
     while (!text.isEmpty() && !fits(text)) text.chop(1);
     return text;
 }

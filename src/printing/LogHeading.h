@@ -47,8 +47,8 @@ struct PrintedLogName {
 // names them, plot log i as element i - 1.
 std::vector<PrintedLogName> printedLogNames();
 // The longest text of `n` that `fits`: the whole text; else the name cut short, its run kept
-// whole; else (no run, or not even a letter of the name goes with it) the longest beginning of
-// the whole text, which may be empty.
+// whole; else the run alone, "(GAM_02)"; else (no run, or not even the run fits) the longest
+// beginning of the whole text, which may be empty.
 QString fittedLogName(const PrintedLogName& n, const std::function<bool(const QString&)>& fits);
 // The least type the scale values take: small, but it still reads on the page, where two values
 // run into one do not (an ELK run's eight logs and the tool current on two panels put seven on

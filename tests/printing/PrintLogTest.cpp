@@ -735,8 +735,11 @@ TEST(LogHeadingTest, ANameTooWideForItsTrackIsCutAndKeepsItsRun) {
     for (const Case& c : {Case{{"GAMMA", "GAM_02"}, 20, "GAMMA (GAM_02)"},
                           Case{{"GAMMA", "GAM_02"}, 12, "GA (GAM_02)"},
                           Case{{"LF QUADRATURE", "ELK_01"}, 13, "LF (ELK_01)"},
-                          // Not even a letter of the name goes with its run: the whole text cut.
-                          Case{{"GAMMA", "GAM_02"}, 10, "GAMMA (GA"},
+                          // Not even a letter of the name goes with its run: the run alone,
+                          // which tells the log from the others of its name.
+                          Case{{"GAMMA", "GAM_02"}, 10, "(GAM_02)"},
+                          // Nor the run: the whole text cut.
+                          Case{{"GAMMA", "GAM_02"}, 8, "GAMMA ("},
                           Case{{"RESISTIVITY", ""}, 5, "RESI"}, Case{{"GAMMA", ""}, 0, ""}}) {
         const QString shown =
             fittedLogName(c.name, [&](const QString& t) { return t.size() < c.room; });
