@@ -155,14 +155,12 @@ void giveMnemonics(std::vector<Curve>& curves) {
 // another run has too, its run besides ("GAMMA (GAM_02)"), so that the logs read apart wherever
 // the file is listed, as their mnemonics do.
 void giveTitles(std::vector<Curve>& curves) {
-    QHash<QString, QSet<QString>> runsOfName;
-    const auto key = [](const Curve& c) { return lasWord(c.given).toUpper(); };
-    for (const Curve& c : curves)
-        if (!c.run.isEmpty()) runsOfName[key(c)].insert(c.run);
-    for (Curve& c : curves) {
-        c.title = c.name;
-        if (!c.run.isEmpty() && runsOfName.value(key(c)).size() > 1)
-            c.title += QStringLiteral(" (") + lasText(c.run) + QLatin1Char(')');
+    std::vector<QString> names, runs;
+    for (const Curve& c : curves) names.push_back(c.given), runs.push_back(c.run);
+    const std::vector<bool> byRun = namedByRun(names, runs);
+    for (size_t k = 0; k < curves.size(); ++k) {
+        Curve& c = curves[k];
+        c.title = byRun[k] ? nameWithRun(c.name, lasText(c.run)) : c.name;
     }
 }
 
@@ -300,6 +298,22 @@ std::vector<QString> mergedRuns(const RunHoleHeader& hole, const RunHistoryRecor
         runs.push_back(run);
     }
     return runs;
+}
+
+std::vector<bool> namedByRun(const std::vector<QString>& names, const std::vector<QString>& runs) {
+    QHash<QString, QSet<QString>> runsOfName;
+    const auto key = [](const QString& name) { return lasWord(name).toUpper(); };
+    const auto runOf = [&runs](size_t k) { return k < runs.size() ? runs[k] : QString(); };
+    for (size_t k = 0; k < names.size(); ++k)
+        if (!runOf(k).isEmpty()) runsOfName[key(names[k])].insert(runOf(k));
+    std::vector<bool> byRun;
+    for (size_t k = 0; k < names.size(); ++k)
+        byRun.push_back(!runOf(k).isEmpty() && runsOfName.value(key(names[k])).size() > 1);
+    return byRun;
+}
+
+QString nameWithRun(const QString& name, const QString& run) {
+    return name + QStringLiteral(" (") + run + QLatin1Char(')');
 }
 
 QString runOfLog(const std::vector<QString>& runs, int log) {

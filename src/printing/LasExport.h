@@ -77,6 +77,14 @@ std::vector<QString> mergedRuns(const RunHoleHeader& hole, const RunHistoryRecor
 // of another file.
 QString runOfLog(const std::vector<QString>& runs, int log);
 
+// Which of a merged file's logs are named by their run to read apart, of the logs `names` from
+// the runs `runs` (in pairs; empty for a log no run gave): those whose name a log of another run
+// among them has too, letter case aside and a blank, dot or colon taken as any other. The LAS
+// export's curve titles and the printout's headings name them so.
+std::vector<bool> namedByRun(const std::vector<QString>& names, const std::vector<QString>& runs);
+// A log's name with its run besides: "GAMMA (GAM_02)".
+QString nameWithRun(const QString& name, const QString& run);
+
 // A Single as the decimal number it stands for (10.3f is 10.3, not 10.300000190734863): depths
 // are kept in thousandths and typed in decimals, so the grid and the scans meet where they should.
 double decimalOf(float value);

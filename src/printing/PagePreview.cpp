@@ -23,6 +23,8 @@ using platform::RGB;
 
 namespace {
 
+// The least type of a legend's scale values, in the printout's points (a point on the picture).
+constexpr double kLeastPreviewValuePoints = 2.0;
 constexpr COLORREF kLightGrey = RGB(192, 192, 192);
 constexpr COLORREF kDarkGrey = RGB(128, 128, 128);
 constexpr COLORREF kLightRed = RGB(255, 0, 0);
@@ -99,27 +101,51 @@ std::optional<QString> depthLabel(const PreviewBoxes& b, const std::optional<Pre
         .trimmed();
 }
 
-// Plot log i's legend over its track (from `origin`) at height y: the scale line with its end
-// ticks, the name above, the units and the scale ends below.
-void drawLegend(PictureBox& p, int i, double origin, double hf, double y) {
+// Plot log i's legend over its track (from `origin`) at height y, as the printout heads it: the
+// scale line with its end ticks, the name (`names`, printedLogNames) above, the units and the scale
+// ends below.
+void drawLegend(PictureBox& p, int i, double origin, double hf, double y,
+                const std::vector<PrintedLogName>& names) {
     const PrintState& ps = printState();
     const double xl = origin + ps.PlotLogLeft(i) * hf, xr = origin + ps.PlotLogRight(i) * hf;
     const COLORREF c = traceColour(i);
     p.Line(xl, y, xr, y, c);
-    p.Line(xl, y - 3, xl, y + 3, c);
-    p.Line(xr, y - 3, xr, y + 3, c);
-    QString name = ps.PlotLogName(i).trimmed();
-    if (p.TextWidth(name) > xr - xl)
-        while (!name.isEmpty() && p.TextWidth(name) >= xr - xl)
-            name = name.left(name.size() - 1).trimmed();
+    p.Line(xl, y - 3, xl, y + kEndTickBelowMm, c);
+    p.Line(xr, y - 3, xr, y + kEndTickBelowMm, c);
+    // Clear of the end ticks as on the page, and by two of the picture's pixels at least.
+    const double pixel = p.ScaleWidth() / std::max(1, p.width());
+    const double inside = xr - xl - 2 * std::max(double(kHeadingInsetMm), 2 * pixel);
+    const QString name = fittedLogName(names[size_t(i - 1)], [&p, inside](const QString& t) {
+                             return p.TextWidth(t.trimmed()) < inside;
+                         }).trimmed();
     textAt(p, xl + (xr - xl - p.TextWidth(name)) / 2, y - 5, name);
     const QString lhs = Str(ps.PlotLogLHS(i)), rhs = Str(ps.PlotLogRHS(i));
     const auto width = [&p](const QString& t) { return double(p.TextWidth(t)); };
-    const QString units = unitsClearOfScaleValues(headingUnits(i), xl, xr, xl + width(lhs),
-                                                  xr - width(rhs) - 1, width(" "), width);
+    // The scale values in a smaller type where the legend's would write them over each other, as
+    // the printout's headings take one: the preview's type is to the printout's as its size is to
+    // the heading's points. The picture's type being larger for the page than the printout's, it
+    // may go below the printout's least: a sketch of the values, not one value run into the other.
+    const double type = p.FontSize();
+    const auto valuesType = [&p, type](double points) {
+        p.setFontSize(type * points / kHeadingPoints);
+    };
+    const double points = scaleValuesPoints(
+        lhs, rhs, xr - 1 - xl,
+        [&](double size, const QString& t) {
+            valuesType(size);
+            return width(t);
+        },
+        kLeastPreviewValuePoints);
+    valuesType(points);
+    const double lhsEnd = xl + width(lhs), rhsStart = xr - width(rhs) - 1;
+    p.setFontSize(type);
+    const QString units =
+        unitsClearOfScaleValues(headingUnits(i), xl, xr, lhsEnd, rhsStart, width(" "), width);
     textAt(p, xl + (xr - xl - p.TextWidth(units)) / 2, y + 1, units);
+    valuesType(points);
     textAt(p, xl, y + 1, lhs);
-    textAt(p, xr - p.TextWidth(rhs) - 1, y + 1, rhs);
+    textAt(p, rhsStart, y + 1, rhs);
+    p.setFontSize(type);
 }
 
 // The formations wholly inside the range, as boxes from xa to xb below `top`: pale yellow and
@@ -197,10 +223,11 @@ void drawpreviewstyle(const PrintWindowModel& w, PictureBox& p) {
     // Logs of panel 1 stand at the margin, every other log in panel 2.
     auto inPanel1 = [&](int i) { return ps.PlotLogPanel(i) == 1; };
     double legendLine[2] = {l.header, l.header};
+    const std::vector<PrintedLogName> names = printedLogNames();
     for (int i = 1; i <= N; ++i) {
         double& line = legendLine[inPanel1(i) ? 0 : 1];
-        line -= 8;
-        drawLegend(p, i, inPanel1(i) ? l.margin : l.x2, l.hf, line);
+        line -= kHeadingPitchMm;
+        drawLegend(p, i, inPanel1(i) ? l.margin : l.x2, l.hf, line, names);
     }
     if (l.lithw > 0 && l.range) drawLithology(p, *l.range, l.header, l.x2 - l.lithw, l.x2 - 2);
 
@@ -231,7 +258,9 @@ void drawpreviewstyle_1(const PrintWindowModel& w, PictureBox& p) {
 
     platform::setStep(2);
     const int N = plotLogCount();
-    for (int i = 1; i <= N; ++i) drawLegend(p, i, l.X, l.f, 10.0 + 8.0 * (i - 1));
+    const std::vector<PrintedLogName> names = printedLogNames();
+    for (int i = 1; i <= N; ++i)
+        drawLegend(p, i, l.X, l.f, 10.0 + double(kHeadingPitchMm) * (i - 1), names);
     if (l.L > 0) {
         loadTarviklithology();
         if (l.range) drawLithology(p, *l.range, l.T, l.X - l.L, l.X - 2);

@@ -17,6 +17,7 @@
 #include "platform/Numbers.h"
 #include "platform/Printer.h"
 #include "platform/Utilities.h"
+#include "printing/LogHeading.h"
 #include "printing/LogTrace.h"
 #include "printing/PageNumbers.h"
 #include "printing/PrintPage.h"
@@ -118,7 +119,7 @@ QStringList nameLines(const PrintPage& p, float W, const BandSides& sides) {
     const PrintState& ps = printState();
     const int N = std::clamp<int>(ps.PlotLogCount, 0, kMaxPlotLogs);
     QStringList names;
-    for (int i = 1; i <= N; ++i) names << ps.PlotLogName(i).trimmed().toUpper();
+    for (const PrintedLogName& n : printedLogNames()) names << n.text().toUpper();
     const QString all = names.join(", ");
     if (!(p.widthMm(all) > 107.0f)) return {all};
     // The first line takes names until it reaches 107 mm; the name that brought it there goes
@@ -279,6 +280,13 @@ void toolAndFileBlock(Header& h, const QString& name, float T) {
     h.rule(T + 20);
 }
 
+// Plot log i's name in the header's tables: as the plot log has it, with its run where the
+// printout names the log by its run.
+QString tableName(const std::vector<PrintedLogName>& names, int i) {
+    const bool byRun = i >= 1 && size_t(i) <= names.size() && !names[size_t(i - 1)].run.isEmpty();
+    return byRun ? names[size_t(i - 1)].text() : printState().PlotLogName(i);
+}
+
 void channelBlock(Header& h, float T2, int N) {
     PrintPage& p = h.page;
     const PrintState& ps = printState();
@@ -290,9 +298,10 @@ void channelBlock(Header& h, float T2, int N) {
                  {M + 135, T2 + 6, "Line plot style"}});
     SelectedForStep font(p.dc, h.font(10, false));
     static const char* const colours[] = {"Black", "Red", "Blue", "Green", "Orange"};
+    const std::vector<PrintedLogName> names = printedLogNames();
     for (int i = 1; i <= N; ++i) {
         const float y = T2 + 6 + 4.0f * float(i);
-        p.text(M + 2, y, ps.PlotLogName(i));
+        p.text(M + 2, y, tableName(names, i));
         p.text(M + 58, y, Format(Val(ps.PlotLogOffset(i)), "#0.00"));
         const QString filter = ps.PlotLogFilter(i);
         p.text(M + 95, y, filter == QLatin1String("None") ? filter : "  " + filter);
@@ -322,6 +331,7 @@ void calibrationBlock(Header& h, float T3, int N) {
                  {M + 155, T3 + 6, "User name"}});
     SelectedForStep font(p.dc, h.font(10, false));
     const RunCalibrationRecord& cal = runFileRecords().RunCalibrationRec;
+    const std::vector<PrintedLogName> names = printedLogNames();
     for (int i = 1; i <= N; ++i) {
         const float y = T3 + 6 + 4.0f * float(i);
         // A log in counts per second shows its channel's calibration like any other.
@@ -332,7 +342,7 @@ void calibrationBlock(Header& h, float T3, int N) {
         const QString name = ps.PlotLogName(i).trimmed();
         if (name == QLatin1String("Current") || name == QLatin1String("Voltage"))
             source = QStringLiteral("- n/a -");
-        p.text(M + 2, y, ps.PlotLogName(i));
+        p.text(M + 2, y, tableName(names, i));
         p.text(M + 50, y, source);
         const QString s = source.trimmed();
         if (!known || s == QLatin1String("None") || s == QLatin1String("- n/a -")) continue;

@@ -101,13 +101,13 @@ TwoPanelLayout twoPanelLayout(float PW, float U, float R, float L, float widthPa
     if (t.M < 4) t.M = 4;
     t.X1 = t.M;
     t.X2 = t.M + t.W1 + t.T + L;
-    t.B = 8.0f * float(std::max(logsInPanel1, logsInPanel2));
+    t.B = kHeadingPitchMm * float(std::max(logsInPanel1, logsInPanel2));
     return t;
 }
 
 HeadingRows headingRows(float top, int rows, float pageHeight, float above, float below,
                         float captionsFrom, float captionsTo) {
-    constexpr float kRow = 8.0f, kPageTop = 5.0f;
+    constexpr float kRow = kHeadingPitchMm, kPageTop = 5.0f;
     HeadingRows h;
     float shift = 0.0f;
     // A block taller than a page is left where it falls.
@@ -216,14 +216,16 @@ bool printLogJob(bool twoPanels) {
     // Single panel: the panel from X0, the annotation and lithology column left of it. Two
     // panels: panel 1 from X1, the depth track, the lithology column, panel 2 from X2.
     const auto inPanel1 = [&](int i) { return !twoPanels || ps.PlotLogPanel(i) == 1; };
-    float X0 = 0, B = 8.0f * N;
+    // The headings' rows: one a log, or on two panels as many as the panel with more logs has.
+    float X0 = 0;
+    int rows = N;
     TwoPanelLayout two;
     if (twoPanels) {
         int C1 = 0;
         for (int i = 1; i <= N; ++i) C1 += inPanel1(i) ? 1 : 0;
         two = twoPanelLayout(PW, U, R, L, ps.PrintPanelWidth1, ps.PrintPanelWidth2,
                              ps.PrintTrackWidth, C1, N - C1);
-        B = two.B;
+        rows = std::max(C1, N - C1);
     } else {
         X0 = float(roundHalfEven(double((PW - L - W1 - R) * 0.5f + R + L) * 10.0) / 10.0);
     }
@@ -287,7 +289,6 @@ bool printLogJob(bool twoPanels) {
         SelectedForStep font(dc, printFont(lf, 10, true, tppY));
         captionMm = float(dc.GetTextExtentPoint32(QStringLiteral("Ag")).cy) / pxY;
     }
-    const int rows = int(B / 8.0f);
     const HeadingRows headingRow =
         headingRows(A, rows, PH, std::max(3.0f, 1.0f + textMm), std::max(3.0f, 1.0f + textMm),
                     -10.0f, -6.0f + captionMm);
@@ -298,6 +299,7 @@ bool printLogJob(bool twoPanels) {
     const double pageTop = -5.0, pageFoot = PH + 5.0, pageLeft = -5.0, pageRight = PW + 5.0;
 
     // 4. Log headings and 5. track captions, from the first page on.
+    const std::vector<PrintedLogName> names = printedLogNames();
     auto headings = [&](float shift) {
         page.shift = shift;
         setStep(4);
@@ -318,8 +320,8 @@ bool printLogJob(bool twoPanels) {
                 for (float f : {0.96f, 0.97f, 0.98f, 0.99f}) xs.push_back(x1 + f * (x2 - x1));
                 xs.push_back(x2);
                 logpolyline(dc, pxX, pxY, 0, page.shift, xs, ys, 6, style);
-                page.line(x1, y - 3, x1, y + 3);
-                page.line(x2, y - 3, x2, y + 3);
+                page.line(x1, y - 3, x1, y + kEndTickBelowMm);
+                page.line(x2, y - 3, x2, y + kEndTickBelowMm);
                 if (minor > 0) {
                     // A tick every minor division along the line, none beyond its end (a track
                     // that is no whole number of divisions, as when logs share a panel), and only
@@ -333,8 +335,11 @@ bool printLogJob(bool twoPanels) {
                         page.line(x, y - 0.5f, x, y + 0.5f);
                     });
                 }
-                QString name = ps.PlotLogName(i).trimmed();
-                while (!name.isEmpty() && page.widthMm(name) >= x2 - x1) name.chop(1);
+                // The name stands between the end ticks, clear of each.
+                const float inside = x2 - x1 - 2 * kHeadingInsetMm;
+                const QString name = fittedLogName(names[size_t(i - 1)], [&](const QString& t) {
+                    return page.widthMm(t) < inside;
+                });
                 const SIZE nameSize = dc.GetTextExtentPoint32(name);
                 if (!name.isEmpty())
                     dc.TextOut(heldPixel(double((x1 + x2) / 2 * pxX - nameSize.cx / 2.0)),

@@ -11,6 +11,7 @@
 #include "platform/Format.h"
 #include "platform/HeldInteger.h"
 #include "platform/Numbers.h"
+#include "printing/LogHeading.h"
 #include "printing/PageNumbers.h"
 #include "printing/PlotLogs.h"
 #include "printing/PrintLog.h"
@@ -430,7 +431,7 @@ void optprintpage_Click(float pageHeightMm) {
         height = printedLength(double(ps.PrintRangeEnd) - ps.PrintRangeStart, ps.PrintVertScale,
                                units.value_or(PrintUnits::Cms)) *
                      paperUnitMm(units) +
-                 49.0 + 8.0 * ps.PlotLogCount;
+                 49.0 + double(kHeadingPitchMm) * ps.PlotLogCount;
         setScale(ps.PrintVertScale + 20.0f);
     }
     platform::setStep(2);

@@ -10,6 +10,7 @@
 #include "core/AppState.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileRecords.h"
+#include "platform/Canvas.h"
 #include "platform/DrawingRecorder.h"
 #include "platform/Paths.h"
 #include "platform/PictureBox.h"
@@ -17,6 +18,7 @@
 #include "printing/PagePreview.h"
 #include "printing/PlotLogs.h"
 #include "printing/PreviewLayout.h"
+#include "printing/PrintRange.h"
 #include "printing/PrintWindowModel.h"
 #include "state/PrintState.h"
 #include "support/Bounded.h"
@@ -186,7 +188,8 @@ TEST(PreviewLayoutTest, TwoPanelPageCentresItsPanelsAndTheTrackAndRaisesANarrowM
     PreviewBoxes b = pageBoxes(6, 6, 3);
     b.trackWidth = 2.5;
     TwoPanelPreviewLayout l = twoPanelPreviewLayout(b, 99);
-    EXPECT_DOUBLE_EQ(l.header, 34);
+    // 10 mm and three headings 11 mm apart above the grids.
+    EXPECT_DOUBLE_EQ(l.header, 43);
     EXPECT_DOUBLE_EQ(l.margin, 35.5);
     EXPECT_DOUBLE_EQ(l.x2, 120.5);
     EXPECT_FALSE(l.widened);
@@ -203,7 +206,7 @@ TEST(PreviewLayoutTest, TwoPanelPageCentresItsPanelsAndTheTrackAndRaisesANarrowM
     EXPECT_DOUBLE_EQ(l.range->perMm, 0.2);
     EXPECT_DOUBLE_EQ(l.H, 279.4);
     b.end = 120;
-    EXPECT_DOUBLE_EQ(twoPanelPreviewLayout(b, 10).H, 134);
+    EXPECT_DOUBLE_EQ(twoPanelPreviewLayout(b, 10).H, 143);
 }
 
 TEST(PreviewLayoutTest,
@@ -211,7 +214,7 @@ TEST(PreviewLayoutTest,
     PreviewBoxes b = pageBoxes(10, std::nullopt, 3);
     b.lithology = 2;
     SinglePanelPreviewLayout l = singlePanelPreviewLayout(b, 10);
-    EXPECT_DOUBLE_EQ(l.T, 34);
+    EXPECT_DOUBLE_EQ(l.T, 43);
     EXPECT_DOUBLE_EQ(l.D, 15);
     EXPECT_DOUBLE_EQ(l.X, (216 - 100 - 20 - 15) * 0.5 + 15 + 20);
     EXPECT_FALSE(l.tooWide);
@@ -287,7 +290,7 @@ TEST_F(PagePreviewTest, TwoPanelLegendsStackPerPanelWithTheirNamesUnitsAndScaleE
     ps.PlotLogUnits(third) = "counts/sec";
     ps.PlotLogRHS(third) = -5;
     twoPanels();
-    // Header 34: panel 1's logs at 26 and 18, panel 2's at 26; the margin 35.5, panel 2 at 120.5.
+    // Header 43: panel 1's logs at 32 and 21, panel 2's at 32; the margin 35.5, panel 2 at 120.5.
     auto legendAt = [&](int i, double x1, double x2, double y) {
         for (const Segment& s : segments(colourOf(i)))
             if (std::abs(s.x1 - x1) < 0.11 && std::abs(s.x2 - x2) < 0.11 &&
@@ -295,25 +298,102 @@ TEST_F(PagePreviewTest, TwoPanelLegendsStackPerPanelWithTheirNamesUnitsAndScaleE
                 return true;
         return false;
     };
-    EXPECT_TRUE(legendAt(1, 35.5, 65.5, 26));
-    EXPECT_TRUE(legendAt(2, 65.5, 70.5, 18));
+    EXPECT_TRUE(legendAt(1, 35.5, 65.5, 32));
+    EXPECT_TRUE(legendAt(2, 65.5, 70.5, 21));
     for (const Segment& s : segments(colourOf(1)))
-        if (s.y1 < 34) {
+        if (s.y1 < 43) {
             EXPECT_EQ(s.width, 1) << "legend lines stay 1 pixel";
         }
-    EXPECT_TRUE(legendAt(3, 120.5, 180.5, 26));
+    EXPECT_TRUE(legendAt(3, 120.5, 180.5, 32));
     const QStringList t = textList();
     EXPECT_TRUE(t.contains("Gamma"));
     EXPECT_TRUE(t.contains("CPS"));
     EXPECT_TRUE(t.contains(" 0"));
     EXPECT_TRUE(t.contains("-5"));
-    // The long name is cut to the longest beginning narrower than its 5 mm track.
+    // The long name is cut to the longest beginning narrower than its 5 mm track less 0.3 mm at
+    // each end tick.
     const QString name = "A name far too wide for its track";
     const QStringList cut = t.filter(QRegularExpression("^A "));
     ASSERT_EQ(cut.size(), 1);
     EXPECT_TRUE(name.startsWith(cut[0]));
-    EXPECT_LT(page.TextWidth(cut[0]), 5);
-    EXPECT_GE(page.TextWidth(name.left(cut[0].size() + 2).trimmed()), 5);
+    EXPECT_LT(page.TextWidth(cut[0]), 4.4);
+    EXPECT_GE(page.TextWidth(name.left(cut[0].size() + 2).trimmed()), 4.4);
+}
+
+TEST_F(PagePreviewTest, LegendsStandApartAsThePrintoutsHeadingsOnTheWindowsPicture) {
+    // The window's picture: 300 pixels across a 200 x 287 mm page. One to eight logs in both
+    // styles, each panel's logs across the whole panel or side by side on the tracks the window
+    // gives them (16 cm panel; 4 and 10 cm panels): the legends stand 11 mm apart as the printed
+    // headings do, and no text of a legend meets another's, a tick or a line, nor reaches the grid.
+    platform::PictureBox small;
+    small.resize(300, 431);
+    small.Scale(0, 0, 200, 287);
+    auto recorded = std::make_shared<platform::DrawingRecorder>();
+    small.hdc().setRecorder(recorded, "picpage");
+    for (int style : {0, 1})
+        for (bool sideBySide : {false, true})
+            for (int n = 1; n <= 8; ++n) {
+                prepare();
+                PrintWindowModel& w = printWindow();
+                if (sideBySide) w.widthpanel1 = style == 0 ? "16" : "4", w.widthpanel2 = "10";
+                const std::vector<DefaultTrack> tracks = defaultLayout(n, style == 1);
+                for (int i = 1; i <= n; ++i) {
+                    const DefaultTrack t =
+                        sideBySide ? tracks[size_t(i - 1)]
+                                   : DefaultTrack{0, 6, style == 0 || i % 2 == 1 ? 1 : 2};
+                    const int k = addLog(t.panel, t.left, t.right,
+                                         i % 2 == 1 ? "LF QUADRATURE" : "Resistivity");
+                    printState().PlotLogLHS(k) = i % 3 == 0 ? -32768 : -100;
+                    printState().PlotLogRHS(k) = i % 3 == 0 ? 32767 : 100;
+                }
+                recorded->clear();
+                style == 0 ? drawpreviewstyle_1(w, small) : drawpreviewstyle(w, small);
+                const std::string layout =
+                    std::string(style == 0 ? "one panel, " : "two panels, ") +
+                    (sideBySide ? "side by side, " : "") + std::to_string(n);
+                // The grids' top: 10 mm and 11 a log (pixels, 1.5 a millimetre).
+                const int gridTop = int(std::lround((10.0 + 11.0 * n) * 1.5));
+                struct Box {
+                    int left, top, right, bottom;
+                    bool meets(const Box& o) const {
+                        return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
+                    }
+                };
+                std::vector<std::pair<QString, Box>> texts;
+                std::vector<Box> lines;
+                int x = 0, y = 0, legendLines = 0;
+                for (const platform::DrawCall& c : recorded->calls()) {
+                    // The depth labels aside.
+                    if (c.op == "TextOut" && c.args[1] < gridTop && !c.text.contains('.')) {
+                        // In the type it was written in.
+                        platform::Canvas measure(0, 0);
+                        measure.SelectObject(c.font);
+                        const platform::SIZE size = measure.GetTextExtentPoint32(c.text);
+                        texts.push_back(
+                            {c.text,
+                             {c.args[0], c.args[1], c.args[0] + size.cx, c.args[1] + size.cy}});
+                    }
+                    if (c.op == "LineTo" && std::max(y, c.args[1]) < gridTop) {
+                        lines.push_back({std::min(x, c.args[0]), std::min(y, c.args[1]),
+                                         std::max(x, c.args[0]) + 1, std::max(y, c.args[1]) + 1});
+                        legendLines += y == c.args[1] ? 1 : 0;
+                    }
+                    if (c.op == "MoveToEx" || c.op == "LineTo") x = c.args[0], y = c.args[1];
+                }
+                EXPECT_EQ(legendLines, n) << layout;
+                // Each name and two values; the units where they fit.
+                EXPECT_GE(int(texts.size()), 3 * n) << layout;
+                for (size_t k = 0; k < texts.size(); ++k) {
+                    const auto& [text, box] = texts[k];
+                    EXPECT_LE(box.bottom, gridTop) << layout << ": " << text.toStdString();
+                    for (size_t j = k + 1; j < texts.size(); ++j)
+                        EXPECT_FALSE(box.meets(texts[j].second))
+                            << layout << ": " << text.toStdString() << " and "
+                            << texts[j].first.toStdString();
+                    for (const Box& line : lines)
+                        EXPECT_FALSE(box.meets(line)) << layout << ": " << text.toStdString();
+                }
+            }
 }
 
 TEST_F(PagePreviewTest, ALegendShowsItsUnitsWholeOrNotAtAll) {
@@ -351,10 +431,10 @@ TEST_F(PagePreviewTest, DepthLabelsStandOnEveryAnnotatedMajorLineCentredInTheTra
         if (t.text.contains('.')) labels << t.text;
     ASSERT_GE(labels.size(), 3);
     EXPECT_EQ(labels.mid(0, 3), QStringList({"100.00", "104.00", "108.00"}));
-    // Centred in the depth track (95.5 to 120.5), top 3 above its line (header 18).
+    // Centred in the depth track (95.5 to 120.5), top 3 above its line (header 21).
     const Text first = itemOf(texts(), size_t(textList().indexOf("100.00")));
     EXPECT_NEAR(first.x + page.TextWidth("100.00") / 2, 108, 0.15);
-    EXPECT_NEAR(first.y, 15, 0.15);
+    EXPECT_NEAR(first.y, 18, 0.15);
 }
 
 TEST_F(PagePreviewTest, AMarginRaisedToFiveDrawsTheMajorLinesLightRed) {
@@ -376,11 +456,11 @@ TEST_F(PagePreviewTest, FormationsWhollyInsideTheRangeAreBoxedBesidePanelTwo) {
     w.optlithology = 1;
     w.lithologywidth = "1";
     twoPanels();
-    // Header 18, 0.1 m a millimetre: 10-20 m from 118 to 218 mm, beside panel 2 (x2 = 125.5).
+    // Header 21, 0.1 m a millimetre: 10-20 m from 121 to 221 mm, beside panel 2 (x2 = 125.5).
     const auto fills = drawn->calls("FillRect");
     ASSERT_EQ(fills.size(), 1u);
     EXPECT_EQ(fills[0].colours.at(0), RGB(255, 255, 150));
-    EXPECT_EQ(fills[0].args, std::vector<int>({1155, 1180, 1236, 2181}));
+    EXPECT_EQ(fills[0].args, std::vector<int>({1155, 1210, 1236, 2211}));
     EXPECT_EQ(drawn->calls("Rectangle").size(), 1u);
 }
 
@@ -408,7 +488,7 @@ TEST_F(PagePreviewTest, InchesOnAFileInMetresLabelFeetAndTraceFromTheDepthInMetr
     // value 91.5 / 2 on a 0-200 scale over 60 mm from the margin.
     const double margin = twoPanelPreviewLayout(previewBoxes(w, 216, 279.4, 1, true), 0).margin;
     EXPECT_NEAR(firstOf(trace).x1, margin + 91.5 / 2 * 0.3, 0.11);
-    EXPECT_NEAR(firstOf(trace).y1, 18.25, 0.11);
+    EXPECT_NEAR(firstOf(trace).y1, 21.25, 0.11);
 }
 
 TEST_F(PagePreviewTest, SinglePanelBarsStackFromTheTopAndTheGridStartsBelowThem) {
@@ -417,13 +497,13 @@ TEST_F(PagePreviewTest, SinglePanelBarsStackFromTheTopAndTheGridStartsBelowThem)
     for (int i = 1; i <= 3; ++i) {
         bool bar = false;
         for (const Segment& s : segments(colourOf(i)))
-            bar = bar || (s.y1 == s.y2 && std::abs(s.y1 - (10 + 8 * (i - 1))) < 0.11 &&
+            bar = bar || (s.y1 == s.y2 && std::abs(s.y1 - (10 + 11 * (i - 1))) < 0.11 &&
                           s.x2 - s.x1 > 19.8);
         EXPECT_TRUE(bar) << "bar " << i;
     }
-    // The grid's first line at 34: a minor line across the panel.
+    // The grid's first line at 43: a minor line across the panel.
     bool top = false;
-    for (const Segment& s : segments(RGB(192, 192, 192))) top = top || (s.y1 == 34 && s.y2 == 34);
+    for (const Segment& s : segments(RGB(192, 192, 192))) top = top || (s.y1 == 43 && s.y2 == 43);
     EXPECT_TRUE(top);
 }
 
@@ -438,12 +518,12 @@ TEST_F(PagePreviewTest,
     onePanel();
     const auto fills = drawn->calls("FillRect");
     ASSERT_EQ(fills.size(), 1u);
-    EXPECT_EQ(fills[0].args[1], 840);   // 34 + 10 m / 0.2
-    EXPECT_EQ(fills[0].args[3], 1341);  // to 134 mm, the corner pixel included
+    EXPECT_EQ(fills[0].args[1], 930);   // 43 + 10 m / 0.2
+    EXPECT_EQ(fills[0].args[3], 1431);  // to 143 mm, the corner pixel included
 }
 
 TEST_F(PagePreviewTest, AFormationIsBoxedAsEnteredWithinThePictureAndNoneWithoutADepth) {
-    // 1:200 from 100 m (0.2 m a millimetre), the grid from 34 mm down the 2794 pixels of the
+    // 1:200 from 100 m (0.2 m a millimetre), the grid from 43 mm down the 2794 pixels of the
     // picture; each formation alone in the hole's file, with the range ending at `end`. One
     // entered from its bottom up is boxed between its depths as entered; one reaching a depth no
     // page holds (a damaged file) stops at the grid's top or just past the picture's foot; one
@@ -454,10 +534,10 @@ TEST_F(PagePreviewTest, AFormationIsBoxedAsEnteredWithinThePictureAndNoneWithout
         const char* end;
         int from, to;  // the box's rows, the corner pixel included; 0 for none
     };
-    for (const Case& c : {Case{110, 120, "150", 840, 1341}, Case{120, 110, "150", 840, 1341},
-                          Case{4e36f, 120, "150", 1340, 2805}, Case{110, -9e20f, "150", 340, 841},
+    for (const Case& c : {Case{110, 120, "150", 930, 1431}, Case{120, 110, "150", 930, 1431},
+                          Case{4e36f, 120, "150", 1430, 2805}, Case{110, -9e20f, "150", 430, 931},
                           Case{nan, 120, "150", 0, 0}, Case{110, nan, "150", 0, 0},
-                          Case{110, 4e36f, "1e37", 840, 2805}}) {
+                          Case{110, 4e36f, "1e37", 930, 2805}}) {
         prepare();
         for (int k = 0; k < 3; ++k) addLog(1, float(2 * k), float(2 * k + 2));
         writeLithology({{c.top, c.bottom}});
@@ -506,12 +586,12 @@ TEST_F(PagePreviewTest, ALongRangeStopsTheGridAtThePictureAndTheTraceAtTheFloor)
         traceTop = std::min({traceTop, s.y1, s.y2});
     }
     EXPECT_NEAR(gridFoot, 279.4, 0.11);
-    // Minor lines every 10 mm from 18: the floor is at 288, the first position past 279.4.
-    EXPECT_LT(traceFoot, 288);
-    EXPECT_GT(traceFoot, 287.5);
+    // Minor lines every 10 mm from 21: the floor is at 281, the first position past 279.4.
+    EXPECT_LT(traceFoot, 281);
+    EXPECT_GT(traceFoot, 280.5);
     // The trace starts on the grid top, moved to there, never drawn to it.
-    EXPECT_NEAR(traceTop, 18, 0.11);
-    for (const Segment& s : traceSegments(colourOf(i))) EXPECT_GT(s.y2, 18.05);
+    EXPECT_NEAR(traceTop, 21, 0.11);
+    for (const Segment& s : traceSegments(colourOf(i))) EXPECT_GT(s.y2, 21.05);
 }
 
 TEST_F(PagePreviewTest, ABoxWithoutANumberOrZeroLeavesOutWhatItDrivesAndNothingFaults) {

@@ -21,10 +21,12 @@
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "platform/Printer.h"
+#include "printing/LogHeading.h"
 #include "printing/PageNumbers.h"
 #include "printing/PlotLogs.h"
 #include "printing/PrintEntry.h"
 #include "printing/PrintLog.h"
+#include "printing/PrintRange.h"
 #include "printing/PrintWindowModel.h"
 #include "state/PrintState.h"
 #include "support/PdfText.h"
@@ -223,8 +225,9 @@ TEST_F(PrintLogTest, TheLogIsAsLongOnThePaperAsItsRangeAtTheScale) {
             if (y2 - y1 > longest) longest = y2 - y1, top = y1;
         }
         EXPECT_EQ(longest, c.panelPixels) << units;
-        // The small header's strip, its gap and the two headings: the panel's top 60 mm down.
-        EXPECT_EQ(top, 600) << units;
+        // The small header's strip, its gap and the two headings 11 mm apart: the panel's top
+        // 66 mm down.
+        EXPECT_EQ(top, 660) << units;
         // The strip runs on to a second page, which ends the printout.
         EXPECT_EQ(record->calls.count("StartPage"), 2) << units;
     }
@@ -318,7 +321,7 @@ TEST_F(PrintLogTest, InANarrowTrackTheUnitsGiveWayToTheScaleValues) {
 TEST_F(PrintLogTest, ScaleValuesTooWideForTheirTrackTakeASmallerTypeAndStandApart) {
     // Eight logs on 2 cm tracks, as an ELK run prints by default: where the heading's 10 points
     // would print the two values over each other ("-3273267" for -32768 and 32767), they take
-    // the largest smaller type, down to 6 points, in which a blank stands between them; values
+    // the largest smaller type, down to 4 points, in which a blank stands between them; values
     // that fit keep the heading's type.
     const struct {
         float lhs, rhs;
@@ -392,7 +395,7 @@ TEST_F(PrintLogTest, OnAMonochromePrinterTheLithologyBoxesAreGrey) {
 }
 
 TEST_F(PrintLogTest, AFormationIsBoxedAsEnteredWithinTheRangeAndNoneWithoutADepth) {
-    // The range is 0 to 100 m at 1:200, the panel's top at 60 mm (10 pixels a millimetre), over
+    // The range is 0 to 100 m at 1:200, the panel's top at 66 mm (10 pixels a millimetre), over
     // two pages. A formation entered from its bottom up (40 to 35 m) is boxed between its depths
     // as entered; one turning back from a depth no page holds (a damaged file) is boxed within
     // the range; one with a depth that is no number is left out, box and name.
@@ -412,7 +415,7 @@ TEST_F(PrintLogTest, AFormationIsBoxedAsEnteredWithinTheRangeAndNoneWithoutADept
         rows[c.surface].push_back({c.args[1] + shift, c.args[3] + shift});
     }
     const std::vector<std::pair<int, int>> expected = {
-        {5600, 1100}, {5600, 1600}, {3100, 600}, {2600, 2350}, {1600, 2100}};
+        {5660, 1160}, {5660, 1660}, {3160, 660}, {2660, 2410}, {1660, 2160}};
     EXPECT_EQ(rows["page1"], expected);
     EXPECT_EQ(rows["page2"], expected);
     int names = 0;
@@ -462,14 +465,14 @@ TEST_F(PrintLogTest, ThePdfPrinterWritesTheStripOnTwoPagesReadBackWhereItWasDraw
         return found.size() == 1 ? found[0].page : -1;
     };
     EXPECT_EQ(pageOf("0.00"), 1);
-    EXPECT_EQ(pageOf("44.00"), 1);
+    EXPECT_EQ(pageOf("40.00"), 1);
     EXPECT_EQ(pageOf("48.00"), 2);
     EXPECT_EQ(pageOf("100.00"), 2);
-    // "0.00" stands on the panel's top edge, 44 + 16 mm down the page (5 mm margin), its right
+    // "0.00" stands on the panel's top edge, 44 + 22 mm down the page (5 mm margin), its right
     // edge 3 mm left of the panel.
     const auto zero = testing_support::pdfWordsNamed(words, "0.00");
     ASSERT_EQ(zero.size(), 1u);
-    EXPECT_NEAR((zero[0].yMin + zero[0].yMax) / 2, 5 + 60, 0.5);
+    EXPECT_NEAR((zero[0].yMin + zero[0].yMax) / 2, 5 + 66, 0.5);
     const auto page = testing_support::pdfWordsNamed(words, "Page");
     ASSERT_EQ(page.size(), 2u);
     const QString folder = artefactFolder();
@@ -520,7 +523,7 @@ TEST_F(PrintLogTest, AHeaderAndHeadingsThatRunPastTheFirstPageGoOnOnTheNext) {
 }
 
 TEST_F(PrintLogTest, NoHeadingIsSplitBetweenPagesAndTheHeadingsStandTogether) {
-    // The full header grows 8 mm a log and the headings 8 mm a log (two panels: the larger
+    // The full header grows 8 mm a log and the headings 11 mm a log (two panels: the larger
     // stack), so from a few logs on the headings reach the foot of the 287 mm page. Each text
     // of the printout, headings and track captions included, lies wholly on a page or wholly off
     // it; a page that shows a heading shows all of it, and all the headings stand on the page of
@@ -581,6 +584,169 @@ TEST_F(PrintLogTest, NoHeadingIsSplitBetweenPagesAndTheHeadingsStandTogether) {
     EXPECT_GT(moved, 0);
 }
 
+namespace {
+
+// A rectangle of device pixels, right and bottom outside it.
+struct PixelBox {
+    int left, top, right, bottom;
+    bool meets(const PixelBox& o) const {
+        return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
+    }
+};
+
+// What one page of a printout draws above its panels and below the header's foot (pixels): the
+// headings' texts and their lines (sample lines and ticks) as the pixels they cover, and the
+// panels' top (the top of the longest upright line).
+struct HeadingBlock {
+    std::vector<std::pair<QString, PixelBox>> texts;
+    std::vector<PixelBox> lines;
+    int panelTop = 0;
+};
+HeadingBlock headingBlock(const TestPrinterRecord& r, const QString& page, int headerFoot) {
+    HeadingBlock b;
+    const std::vector<DrawCall> calls = r.drawing->calls();
+    int longest = 0, x = 0, y = 0;
+    for (const DrawCall& c : calls) {
+        if (c.surface != page) continue;
+        if (c.op == "LineTo" && c.args[0] == x && c.args[1] - y > longest)
+            longest = c.args[1] - y, b.panelTop = y;
+        if (c.op == "MoveToEx" || c.op == "LineTo") x = c.args[0], y = c.args[1];
+    }
+    const QRegularExpression depthValue("^\\d+\\.\\d\\d$");
+    for (const DrawCall& c : calls) {
+        if (c.surface != page) continue;
+        if (c.op == "TextOut" && !c.text.isEmpty() && c.args[1] > headerFoot &&
+            c.args[1] < b.panelTop && !depthValue.match(c.text).hasMatch()) {
+            Canvas measure(0, 0);
+            measure.SelectObject(c.font);
+            const SIZE size = measure.GetTextExtentPoint32(c.text);
+            b.texts.push_back(
+                {c.text, {c.args[0], c.args[1], c.args[0] + size.cx, c.args[1] + size.cy}});
+        }
+        if (c.op == "LineTo" && std::min(y, c.args[1]) > headerFoot &&
+            std::max(y, c.args[1]) < b.panelTop) {
+            // The pen's pixels about its line.
+            const int half = std::max(1, c.pen.width) / 2;
+            b.lines.push_back({std::min(x, c.args[0]) - half, std::min(y, c.args[1]) - half,
+                               std::max(x, c.args[0]) + half + 1,
+                               std::max(y, c.args[1]) + half + 1});
+        }
+        if (c.op == "MoveToEx" || c.op == "LineTo") x = c.args[0], y = c.args[1];
+    }
+    return b;
+}
+
+}  // namespace
+
+TEST_F(PrintLogTest, NoHeadingPrintsOverAnotherATickOrAScaleValue) {
+    // Layouts of one to nine logs (an ELK run's eight and the tool current), on one panel and on
+    // two, in centimetres and in inches: each log on the track the window gives it by default, or
+    // all the logs of a panel across the whole panel; and a narrow 4 cm panel shared by two ELK
+    // logs. No text of a heading meets
+    // another heading's text, its own texts, a tick or a line, and none reaches the panels.
+    const char* names[] = {"LF QUADRATURE",    "Gamma",       "RESISTIVITY",
+                           "HF IN-PHASE",      "Density",     "SP",
+                           "NEUTRON POROSITY", "Temperature", "Current"};
+    const char* units[] = {"mV", "API", "Ohm-m", "counts/sec"};
+    const std::pair<float, float> ends[] = {{-100, 100}, {0, 150}, {-32768, 32767}, {0.5f, -2}};
+    ps.PrintRangeEnd = 20;
+    struct Layout {
+        bool twoPanels;
+        PrintUnits units;
+        int logs;
+        bool shared;   // each panel's logs across the whole panel
+        float narrow;  // a panel 1 this wide (cm), its logs across it; 0: the default panels
+    };
+    std::vector<Layout> layouts;
+    for (bool twoPanels : {false, true})
+        for (PrintUnits u : {PrintUnits::Cms, PrintUnits::Inches})
+            for (int n = 1; n <= 9; ++n)
+                for (bool shared : {false, true}) layouts.push_back({twoPanels, u, n, shared, 0});
+    layouts.push_back({true, PrintUnits::Cms, 3, true, 4});
+    layouts.push_back({false, PrintUnits::Cms, 2, true, 4});
+    int checked = 0;
+    for (const Layout& l : layouts) {
+        const std::string name = std::string(l.twoPanels ? "two panels, " : "one panel, ") +
+                                 printUnitsText(l.units).toStdString() + ", " +
+                                 std::to_string(l.logs) + (l.shared ? " logs sharing" : " logs") +
+                                 (l.narrow > 0 ? ", narrow panel" : "");
+        ps.PrintStyle = l.twoPanels ? 1 : 0;
+        ps.PrintHorizUnits = ps.PrintVertUnits = l.units;
+        const DefaultGridBoxes d = defaultGridBoxes(l.units, l.units, l.twoPanels);
+        w.widthpanel1 = l.narrow > 0 ? QString::number(l.narrow) : d.widthpanel1;
+        w.widthpanel2 = d.widthpanel2;
+        w.majorhorizdivn = d.majorhorizdivn;
+        ps.PrintPanelWidth1 = float(Val(w.widthpanel1));
+        ps.PrintPanelWidth2 = float(Val(d.widthpanel2));
+        ps.PrintMajorHorizDivn = float(Val(d.majorhorizdivn));
+        ps.PrintMinorHorizDivn = float(Val(d.minorhorizdivn));
+        ps.PrintVertScale = float(Val(d.vertical->scale));
+        ps.PrintMajorVertDivn = float(Val(d.vertical->major));
+        ps.PrintMinorVertDivn = float(Val(d.vertical->minor));
+        ps.PrintTrackWidth = -1;
+        ps.PlotLogCount = qint16(l.logs);
+        const std::vector<DefaultTrack> tracks = defaultLayout(l.logs, l.twoPanels);
+        for (int i = 1; i <= l.logs; ++i) {
+            headingLog(i, units[(i - 1) % 4], tracks[size_t(i - 1)].left,
+                       tracks[size_t(i - 1)].right, ends[(i - 1) % 4].first,
+                       ends[(i - 1) % 4].second);
+            ps.PlotLogName(i) = names[i - 1];
+            ps.PlotLogPanel(i) = qint16(tracks[size_t(i - 1)].panel);
+            if (l.narrow > 0) ps.PlotLogPanel(i) = qint16(i <= 2 ? 1 : 2);
+            if (l.shared) {
+                if (l.twoPanels && l.narrow == 0) ps.PlotLogPanel(i) = qint16(i % 2 == 1 ? 1 : 2);
+                ps.PlotLogLeft(i) = 0;
+                ps.PlotLogRight(i) =
+                    ps.PlotLogPanel(i) == 1 ? ps.PrintPanelWidth1 : ps.PrintPanelWidth2;
+            }
+        }
+        auto record = testPrinter();
+        ASSERT_TRUE(l.twoPanels ? printlog_2() : printlog_1()) << name;
+        // Below the small header's frame, 34 mm down and 5 mm more for a second line of names (10
+        // pixels a millimetre).
+        const HeadingBlock b =
+            headingBlock(*record, "page1", int(10 * (34 + ps.HeaderExtraHeight)) + 1);
+        // Each log's name, units and two values; the track captions.
+        EXPECT_GE(b.texts.size(), size_t(2 * l.logs + 2)) << name;
+        for (size_t k = 0; k < b.texts.size(); ++k) {
+            const auto& [text, box] = b.texts[k];
+            EXPECT_LE(box.bottom, b.panelTop) << name << ": \"" << text.toStdString() << "\"";
+            for (size_t j = k + 1; j < b.texts.size(); ++j)
+                EXPECT_FALSE(box.meets(b.texts[j].second))
+                    << name << ": \"" << text.toStdString() << "\" and \""
+                    << b.texts[j].first.toStdString() << "\"";
+            for (const PixelBox& line : b.lines)
+                EXPECT_FALSE(box.meets(line))
+                    << name << ": \"" << text.toStdString() << "\" on the line (" << line.left
+                    << ", " << line.top << ") to (" << line.right << ", " << line.bottom << ")";
+        }
+        ++checked;
+    }
+    EXPECT_EQ(checked, 74);
+}
+
+TEST(LogHeadingTest, ANameTooWideForItsTrackIsCutAndKeepsItsRun) {
+    // A character a unit wide; a text fits when narrower than the room.
+    struct Case {
+        PrintedLogName name;
+        int room;
+        QString shown;
+    };
+    for (const Case& c : {Case{{"GAMMA", "GAM_02"}, 20, "GAMMA (GAM_02)"},
+                          Case{{"GAMMA", "GAM_02"}, 12, "GA (GAM_02)"},
+                          Case{{"LF QUADRATURE", "ELK_01"}, 13, "LF (ELK_01)"},
+                          // Not even a letter of the name goes with its run: the run alone,
+                          // which tells the log from the others of its name.
+                          Case{{"GAMMA", "GAM_02"}, 10, "(GAM_02)"},
+                          // Nor the run: the whole text cut.
+                          Case{{"GAMMA", "GAM_02"}, 8, "GAMMA ("},
+                          Case{{"RESISTIVITY", ""}, 5, "RESI"}, Case{{"GAMMA", ""}, 0, ""}}) {
+        const QString shown =
+            fittedLogName(c.name, [&](const QString& t) { return t.size() < c.room; });
+        EXPECT_EQ(shown, c.shown) << c.name.text().toStdString() << " in " << c.room;
+    }
+}
+
 TEST_F(PrintLogTest, AHeaderWithoutLogsKeepsNoRoomForTheLastPrintoutsSecondNameLine) {
     ps.HeaderExtraHeight = 5;  // the last printout's names took two lines
     w.optNOTprintlogs = 1;
@@ -613,15 +779,15 @@ TEST(TwoPanelLayoutTest, PanelsTrackAndMarginAcrossThePage) {
     };
     const float R = 14.0f;
     for (const Case& c : {
-             // Panels 6 cm, track 2 cm on a 200 mm page: centred.
-             Case{10, 0, 6, 6, 2, 3, 1, {60, 60, 20, 30, 30, 110, 24}},
+             // Panels 6 cm, track 2 cm on a 200 mm page: centred. Headings 11 mm apart.
+             Case{10, 0, 6, 6, 2, 3, 1, {60, 60, 20, 30, 30, 110, 33}},
              // Automatic track (0 or -1): the widest depth value and 6 mm.
-             Case{10, 0, 6, 6, -1, 2, 0, {60, 60, R + 6, 30, 30, 110, 16}},
-             Case{10, 0, 6, 6, 0, 0, 2, {60, 60, R + 6, 30, 30, 110, 16}},
+             Case{10, 0, 6, 6, -1, 2, 0, {60, 60, R + 6, 30, 30, 110, 22}},
+             Case{10, 0, 6, 6, 0, 0, 2, {60, 60, R + 6, 30, 30, 110, 22}},
              // The lithology column stands between the track and panel 2.
-             Case{10, 20, 6, 6, 2, 1, 1, {60, 60, 20, 20, 20, 120, 8}},
+             Case{10, 20, 6, 6, 2, 1, 1, {60, 60, 20, 20, 20, 120, 11}},
              // A row wider than the page less 8 mm keeps a 4 mm margin.
-             Case{10, 0, 10, 10, 2, 1, 1, {100, 100, 20, 4, 4, 124, 8}},
+             Case{10, 0, 10, 10, 2, 1, 1, {100, 100, 20, 4, 4, 124, 11}},
          }) {
         const TwoPanelLayout t =
             twoPanelLayout(200, c.U, R, c.L, c.width1, c.width2, c.track, c.logs1, c.logs2);
@@ -641,7 +807,7 @@ TEST(TwoPanelLayoutTest, PanelsTrackAndMarginAcrossThePage) {
 
 TEST_F(PrintLogTest, TwoPanelsStackTheirHeadingsApartWithTheDepthTrackBetween) {
     // Print, two panels of 6 cm with a manual 2 cm track: panel 1 from 30 mm, the track from 90
-    // to 110, panel 2 from 110. Small header: A 44; three logs in panel 1, so B 24.
+    // to 110, panel 2 from 110. Small header: A 44; three logs in panel 1, so B 33.
     ps.PrintPanelWidth1 = ps.PrintPanelWidth2 = 6;
     ps.PlotLogCount = 4;
     for (int i = 1; i <= 4; ++i) {
@@ -671,10 +837,10 @@ TEST_F(PrintLogTest, TwoPanelsStackTheirHeadingsApartWithTheDepthTrackBetween) {
             const DrawCall* c = text(*record, units);
             return c ? std::pair{c->args[0] + widthOf(*c) / 2, c->args[1] - 10} : std::pair{-1, -1};
         };
-        EXPECT_EQ(heading("U1"), std::pair(600, 600)) << panel;
-        EXPECT_EQ(heading("U2"), std::pair(600, 520)) << panel;
+        EXPECT_EQ(heading("U1"), std::pair(600, 660)) << panel;
+        EXPECT_EQ(heading("U2"), std::pair(600, 550)) << panel;
         EXPECT_EQ(heading("U3"), std::pair(600, 440)) << panel;
-        EXPECT_EQ(heading("U4"), std::pair(1400, 600)) << panel;
+        EXPECT_EQ(heading("U4"), std::pair(1400, 660)) << panel;
         // The captions and the depth values centred in the track; a tick on each panel's edge
         // facing it.
         for (const char* t : {"Depth", "(m)", "0.00"}) {
@@ -682,8 +848,8 @@ TEST_F(PrintLogTest, TwoPanelsStackTheirHeadingsApartWithTheDepthTrackBetween) {
             ASSERT_TRUE(c) << t;
             EXPECT_LE(std::abs(c->args[0] + widthOf(*c) / 2 - 1000), 1) << t;
         }
-        EXPECT_TRUE(hasLine(*record, "page1", 1100, 680, 1090, 680));
-        EXPECT_TRUE(hasLine(*record, "page1", 900, 680, 910, 680));
+        EXPECT_TRUE(hasLine(*record, "page1", 1100, 770, 1090, 770));
+        EXPECT_TRUE(hasLine(*record, "page1", 900, 770, 910, 770));
         // Panel 2's trace, red, inside panel 2.
         int red = 0;
         for (const DrawCall& c : record->drawing->calls("LineTo"))
@@ -698,7 +864,7 @@ TEST_F(PrintLogTest, TwoPanelsStackTheirHeadingsApartWithTheDepthTrackBetween) {
 
 TEST_F(PrintLogTest, APanelWithoutLogsKeepsItsGridValuesAndTicksAndAnUnknownWrapStaysInItsPanel) {
     // Both logs in panel 1 (6 cm), panel 2 of 4 cm, a 2 cm track: panel 1 from 40 mm, the track
-    // from 100 to 120, panel 2 from 120 to 160; B 16, so the panels' top at 60 mm.
+    // from 100 to 120, panel 2 from 120 to 160; B 22, so the panels' top at 66 mm.
     ps.PrintPanelWidth1 = 6;
     ps.PrintPanelWidth2 = 4;
     ps.PrintTrackWidth = 2;
@@ -707,12 +873,12 @@ TEST_F(PrintLogTest, APanelWithoutLogsKeepsItsGridValuesAndTicksAndAnUnknownWrap
     auto record = testPrinter();
     ASSERT_TRUE(printlog_2());
     // Panel 2's left edge runs the strip's 500 mm; its first minor line across it.
-    EXPECT_TRUE(hasLine(*record, "page1", 1200, 600, 1200, 5600));
+    EXPECT_TRUE(hasLine(*record, "page1", 1200, 660, 1200, 5660));
     const DrawCall* zero = text(*record, "0.00");
     ASSERT_TRUE(zero);
     EXPECT_LE(std::abs(zero->args[0] + widthOf(*zero) / 2 - 1100), 1);
-    EXPECT_TRUE(hasLine(*record, "page1", 1200, 600, 1190, 600));
-    EXPECT_TRUE(hasLine(*record, "page1", 1000, 600, 1010, 600));
+    EXPECT_TRUE(hasLine(*record, "page1", 1200, 660, 1190, 660));
+    EXPECT_TRUE(hasLine(*record, "page1", 1000, 660, 1010, 660));
     for (const char* units : {"API", "CPS"}) {
         const DrawCall* c = text(*record, units);
         ASSERT_TRUE(c);
@@ -806,7 +972,7 @@ TEST_F(PrintLogTest, ABullseyeBelowAFullHeaderGoesOnToTheSecondSheetWhereTheLogB
     const DrawCall* page1 = text(*record, "Page 1");
     ASSERT_TRUE(page1);
     EXPECT_EQ(page1->surface, "page2");
-    // The header's sheet, then NP = Int((500 + 110 + 32) / 287 + 1) = 3 pages.
+    // The header's sheet, then NP = Int((500 + 110 + 44) / 287 + 1) = 3 pages.
     EXPECT_EQ(record->calls.count("StartPage"), 4);
 
     // A printer that will not end the first sheet: the printout stops there, never reported as
@@ -829,12 +995,12 @@ TEST_F(PrintLogTest, TwoPanelsPutTheLithologyColumnBetweenTheTrackAndPanelTwo) {
     for (int i = 1; i <= 2; ++i) ps.PlotLogLeft(i) = 0, ps.PlotLogRight(i) = 6;
     auto record = testPrinter();
     ASSERT_TRUE(printlog_2());
-    // The panels' top at 44 + 8 = 52 mm; 10 m down at 1:200 is 50 mm below it.
+    // The panels' top at 44 + 11 = 55 mm; 10 m down at 1:200 is 50 mm below it.
     const auto fills = record->drawing->calls("FillRect");
     ASSERT_FALSE(fills.empty());
-    EXPECT_EQ(fills[0].toString().left(26), "FillRect(1000, 1020, 1180,");
+    EXPECT_EQ(fills[0].toString().left(26), "FillRect(1000, 1050, 1180,");
     const DrawCall* zero = text(*record, "0.00");
     ASSERT_TRUE(zero);
     EXPECT_LE(std::abs(zero->args[0] + widthOf(*zero) / 2 - 900), 1);
-    EXPECT_TRUE(hasLine(*record, "page1", 1200, 520, 1190, 520));
+    EXPECT_TRUE(hasLine(*record, "page1", 1200, 550, 1190, 550));
 }

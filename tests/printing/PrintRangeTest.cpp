@@ -238,12 +238,14 @@ TEST_F(PrintRangeTest, EqualScaleEndsAreMadeOneApartAndNoSelectionChangesNothing
 }
 
 TEST_F(PrintRangeTest, TheCompressedPageTakesTheFirstScaleOfTwentiesThatFitsUpTo2000) {
+    // Six plot logs: 49 mm and six headings of 11 mm leave 155 mm of the 270 for the trace. At
+    // 1:700 the range takes 8 divisions of 14 m, 160 mm; at 1:720 it takes 7 of 14.4 m, 140 mm.
     file(0, 100, 6);
     w.optprintpage = 1;
     optprintpage_Click(270);
-    EXPECT_FLOAT_EQ(ps.PrintVertScale, 640);
-    EXPECT_EQ(w.vertscale, "640");
-    EXPECT_EQ(w.printendvalue, "102.4");
+    EXPECT_FLOAT_EQ(ps.PrintVertScale, 720);
+    EXPECT_EQ(w.vertscale, "720");
+    EXPECT_EQ(w.printendvalue, "100.8");
 
     file(0, 3000, 6);
     optprintpage_Click(270);

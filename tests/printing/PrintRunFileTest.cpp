@@ -20,11 +20,15 @@
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
+#include "platform/PictureBox.h"
+#include "platform/Printer.h"
+#include "printing/PagePreview.h"
 #include "printing/PlotLogs.h"
 #include "printing/PrintEntry.h"
 #include "printing/PrintRange.h"
 #include "printing/PrintSettings.h"
 #include "printing/PrintWindowModel.h"
+#include "review/MergeRuns.h"
 #include "runs/RunFileWriter.h"
 #include "state/DecodedScan.h"
 #include "state/LinkState.h"
@@ -204,6 +208,101 @@ TEST_F(PrintRunFileTest, AnElkRunPrintedAsTheWindowLaysItOutKeepsItsHeadingsToge
             if (&a != &b && std::abs(a.yMin - b.yMin) < 0.5 && a.xMin <= b.xMin) {
                 EXPECT_LT(a.xMax, b.xMin) << a.text.toStdString() << " " << b.text.toStdString();
             }
+}
+
+// A merged file of two gamma runs holds S1 of each, S2 of the second and the tool current. Its
+// printout names each S1 by its run, as the LAS export titles them, wherever it names them: the
+// headings, the header's names line, channel table and calibration table, and the page preview.
+// S2, of one run only, keeps its name.
+TEST_F(PrintRunFileTest, AMergedFileNamesEachLogWhoseNameRepeatsByItsRun) {
+    giveTool("K120", 2);
+    std::vector<float> depths;
+    for (int n = 0; n <= 40; ++n) depths.push_back(10.0f + 0.25f * float(n));
+    const QString first = recordRun("BH-7_GAMMA_01.trv", depths);
+    recordRun("BH-7_GAMMA_02.trv", depths);
+    locateMergeRuns(projectDir(), "BH-7");
+    MergeList& merge = mergeList();
+    ASSERT_EQ(merge.MergeRunCount, 4);
+    for (int r = 0; r < merge.MergeRunCount; ++r)
+        merge.MergeRunSelected[size_t(r)] = merge.MergeRunLogs[size_t(r)].trimmed() == "S2" &&
+                                                    merge.MergeRunFile[size_t(r)] == first
+                                                ? 0
+                                                : 1;
+    const MergeOutcome merged = mergeTickedRuns(projectDir(), "BH-7", {"10.0", "20.0", "25"});
+    ASSERT_TRUE(merged.written);
+
+    platform::TestPrinterSetup wanted;
+    wanted.dpiX = wanted.dpiY = 254;
+    auto record = platform::installTestPrinter(wanted);
+    bool printed = false;
+    QStringList previewed;
+    inWindow = [&] {
+        printWindow().optsmallheader = 0;
+        printed = comprint_Click();
+        platform::PictureBox picture;
+        picture.resize(300, 431);
+        picture.Scale(0, 0, 200, 287);
+        auto drawn = std::make_shared<platform::DrawingRecorder>();
+        picture.hdc().setRecorder(drawn, "picpage");
+        for (int style : {0, 1}) {
+            ps.PrintStyle = qint16(style);
+            drawpagepreview(printWindow(), picture);
+        }
+        for (const platform::DrawCall& c : drawn->calls("TextOut")) previewed << c.text;
+    };
+    doprintlog(merged.path);
+    ASSERT_TRUE(printed);
+    QStringList written;
+    for (const platform::DrawCall& c : record->drawing->calls("TextOut"))
+        written << c.text.trimmed();
+    // The heading, the channel row and the calibration row of each log.
+    EXPECT_EQ(written.count("S1 (GAMMA_01)"), 3);
+    EXPECT_EQ(written.count("S1 (GAMMA_02)"), 3);
+    EXPECT_EQ(written.count("S2"), 3);
+    EXPECT_EQ(written.count("S1"), 0);
+    EXPECT_EQ(written.filter("S2 (").size(), 0);
+    EXPECT_TRUE(written.contains("S1 (GAMMA_01), S1 (GAMMA_02), S2, CURRENT"));
+    // Each style's legends.
+    EXPECT_EQ(previewed.count("S1 (GAMMA_01)"), 2);
+    EXPECT_EQ(previewed.count("S1 (GAMMA_02)"), 2);
+    EXPECT_EQ(previewed.count("S2"), 2);
+}
+
+// Print on one page: the window's search for the scale counts the headings' room as the printout
+// takes it, so the printout is one page whatever its logs, in centimetres and in inches.
+TEST_F(PrintRunFileTest, APrintOnOnePageIsOnePageWhateverItsLogs) {
+    std::vector<float> depths;
+    for (int n = 0; n <= 80; ++n) depths.push_back(2.0f + float(n) * 0.25f);  // 2 to 22 m
+    for (int sensors : {1, 4, 8})
+        for (int units : {0, 1}) {
+            const std::string layout =
+                std::to_string(sensors) + " logs, " + (units == 0 ? "cms" : "inches");
+            giveTool("K120", sensors);
+            const QString path = recordRun("BH-7_GAMMA_01.trv", depths);
+            platform::TestPrinterSetup wanted;
+            wanted.dpiX = wanted.dpiY = 254;
+            auto record = platform::installTestPrinter(wanted);
+            bool printed = false;
+            int logs = 0;
+            inWindow = [&] {
+                PrintWindowModel& w = printWindow();
+                // The sensors; the tool current is not printed.
+                w.listlogreqd.ListIndex = sensors;
+                comremovelog_Click();
+                logs = ps.PlotLogCount;
+                w.vertunits.ListIndex = units;
+                vertunits_Click();
+                w.optprintpage = 1;
+                optprintpage_Click(ps.PrintPageHeight);
+                printed = comprint_Click();
+            };
+            doprintlog(path);
+            ASSERT_TRUE(printed) << layout;
+            EXPECT_EQ(logs, sensors) << layout;
+            EXPECT_EQ(record->calls.count("StartPage"), 1) << layout;
+            EXPECT_EQ(record->calls.count("EndPage"), 1) << layout;
+            QFile::remove(path);
+        }
 }
 
 TEST_F(PrintRunFileTest, ASonicRunLoadsNoScansTakesItsRangeAscendingAndIsNotPrinted) {
