@@ -70,6 +70,8 @@ class Canvas {
     static void setMemoryLimitForTests(qint64 pixels);
     // Whether a test has lowered that limit.
     static bool memoryLimitedForTests();
+    // Whether a memory surface of width x height pixels is within that limit.
+    static bool withinMemoryLimit(qint64 width, qint64 height);
 
     bool isNull() const { return null_; }
     int width() const { return width_; }
@@ -171,6 +173,8 @@ class Canvas {
     void resizeSurface(int width, int height, COLORREF fill);
     // Fills the whole memory surface (no recording, no change of state).
     void fillSurface(COLORREF colour);
+    // Fills rows top to bottom - 1 of the memory surface (no recording, no change of state).
+    void fillRows(int top, int bottom, COLORREF colour);
     // Replaces the pixels of a memory surface with `picture` drawn at (0, 0) over `fill`.
     void setPixels(const QImage& picture, COLORREF fill);
     // Called after each call that changed pixels (a window repaints then).
