@@ -52,10 +52,6 @@ void BM_DetailsPanel(benchmark::State& state) {
         benchmark::Counter(double(state.iterations()) * lines,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_DetailsPanel)
-    ->Arg(300)
-    ->Arg(1600)
-    ->Arg(3000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DetailsPanel)->Arg(300)->Arg(1600)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -813,6 +813,44 @@ TEST_F(RunPanelTest, TheTimeTextsLeaveASilentBoxsWarningStanding) {
     EXPECT_TRUE(controls(screen).StatusBar1->panelText(1).startsWith(" Elapsed logging time"));
 }
 
+namespace {
+// The warnings Qt prints while it lives.
+struct QtWarnings {
+    QtWarnings() {
+        seen().clear();
+        previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext&, const QString& text) {
+                if (type == QtWarningMsg) seen() << text;
+            });
+    }
+    ~QtWarnings() { qInstallMessageHandler(previous); }
+    static QStringList& seen() {
+        static QStringList list;
+        return list;
+    }
+    QtMessageHandler previous;
+};
+}  // namespace
+
+// A run's time texts stand beside the clock picture, in the run of the main tools and of the
+// sonic tool alike.
+TEST_F(RunPanelTest, TheRunsTimeShowsBesideItsClock) {
+    platform::StatusBar& bar = *controls(screen).StatusBar1;
+    QtWarnings warnings;
+    ASSERT_TRUE(acquireScreen());
+    acquireScreen()->showClock();
+    EXPECT_EQ(bar.panelPicture(1), "imgclock");
+    const QImage clock = bar.panelPixmap(1).toImage();
+    ASSERT_FALSE(clock.isNull()) << "a gap where the clock should be";
+    int inked = 0;
+    for (int y = 0; y < clock.height(); ++y)
+        for (int x = 0; x < clock.width(); ++x) inked += qAlpha(clock.pixel(x, y)) > 0;
+    EXPECT_GT(inked, clock.width() * clock.height() / 3);
+    screen->showRunStatus(" Elapsed logging time  1 mins", "imgclock");
+    EXPECT_FALSE(bar.panelPixmap(1).isNull());
+    EXPECT_TRUE(QtWarnings::seen().isEmpty()) << QtWarnings::seen().join('\n').toStdString();
+}
+
 // During a run the status bar's panels keep their widths as the time texts change every few
 // seconds; after it, a panel fits its text again.
 TEST_F(RunPanelTest, TheStatusPanelsStandStillDuringARun) {
