@@ -28,6 +28,7 @@
 #include "platform/GdiObjects.h"
 #include "platform/MsgBox.h"
 #include "platform/Odometer.h"
+#include "platform/Palette.h"
 #include "platform/PictureBox.h"
 #include "platform/StatusBar.h"
 #include "runs/AcquireRun.h"
@@ -811,6 +812,27 @@ TEST_F(RunPanelTest, TheTimeTextsLeaveASilentBoxsWarningStanding) {
     linkScreen().changed();
     screen->LoggingTime_Timer();
     EXPECT_TRUE(controls(screen).StatusBar1->panelText(1).startsWith(" Elapsed logging time"));
+}
+
+// The run's note that its scans stand further apart than its step shows on the run panel, in light
+// red, while it has one.
+TEST_F(RunPanelTest, TheScanSpacingNoteShowsOnThePanel) {
+    setupsideframe(2530);
+    QGroupBox* panel = controls(screen).Loggingframe;
+    auto* note = panel->findChild<QLabel*>("lbscanspacing");
+    ASSERT_TRUE(note);
+    EXPECT_FALSE(note->isVisibleTo(panel));
+    runPanel().ScanSpacing = "Scans 4.0 cms apart, not 2 cms: slow the winch";
+    runPanel().changed();
+    EXPECT_TRUE(note->isVisibleTo(panel));
+    EXPECT_EQ(note->text(), runPanel().ScanSpacing);
+    EXPECT_EQ(note->palette().color(QPalette::WindowText), platform::paletteColour(12));
+    // Inside the panel, whole.
+    EXPECT_TRUE(panel->contentsRect().contains(note->geometry()));
+    EXPECT_GE(note->height(), note->heightForWidth(note->width()));
+    runPanel().ScanSpacing.clear();
+    runPanel().changed();
+    EXPECT_FALSE(note->isVisibleTo(panel));
 }
 
 namespace {
