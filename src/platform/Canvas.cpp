@@ -310,7 +310,7 @@ void Canvas::endPainting() {
     }
 }
 
-void Canvas::resizeSurface(int width, int height, COLORREF fill) {
+void Canvas::resizeSurface(int width, int height, COLORREF fill, int filledTo) {
     if (device_) return;
     endPainter();
     if (width <= 0 || height <= 0 || qint64(width) * height > currentMemoryLimit()) {
@@ -324,7 +324,8 @@ void Canvas::resizeSurface(int width, int height, COLORREF fill) {
     const QRgb c = opaque(fill);
     const int w = image_.isNull() ? 0 : std::min(width, width_);
     const int h = image_.isNull() ? 0 : std::min(height, height_);
-    for (int y = 0; y < height; ++y) {
+    const int rows = filledTo < 0 ? height : std::clamp(filledTo, h, height);
+    for (int y = 0; y < rows; ++y) {
         QRgb* line = reinterpret_cast<QRgb*>(next.scanLine(y));
         int x = 0;
         if (y < h) {

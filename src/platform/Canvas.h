@@ -169,8 +169,9 @@ class Canvas {
 
     // ---- for the layer's controls and the printer context
     // Gives the memory surface a new size, keeping the pixels that still fit; new pixels take
-    // `fill`.
-    void resizeSurface(int width, int height, COLORREF fill);
+    // `fill`, but only in the rows above `filledTo` (all rows when it is negative): the rows
+    // below are left as they come, for a caller that fills them before they show.
+    void resizeSurface(int width, int height, COLORREF fill, int filledTo = -1);
     // Fills the whole memory surface (no recording, no change of state).
     void fillSurface(COLORREF colour);
     // Fills rows top to bottom - 1 of the memory surface (no recording, no change of state).

@@ -68,7 +68,7 @@ void printfiledetail(const DetailsPanel& panel, const QString& text, const QStri
     const int lineHeight = int(std::lround(det.TextHeight(text)));
     if (y > det.height() - lineHeight) {
         const int grown = det.height() + lineHeight;
-        if (grown > det.reservedHeight()) det.reserveHeight(grown + grown / 2);
+        if (grown > det.reservedHeight()) det.reserveHeight(2 * grown);
         det.resize(det.width(), grown);
     }
     det.Print(text);

@@ -71,8 +71,10 @@ void PictureBox::fitSurface() const {
     const int shown = std::exchange(shownHeight_, height());
     const int before = surface_.height();
     const int rows = surfaceRows();
+    // The rows kept below the control are filled only once the control grows into them: a
+    // picture made larger is not written (nor its memory taken up) beyond what shows.
     if (surface_.width() != width() || before != rows)
-        surface_.resizeSurface(width(), rows, backColour_);
+        surface_.resizeSurface(width(), rows, backColour_, height());
     // Rows kept below the control may hold what was drawn past its edge: grown into, they show
     // the back colour as new rows would.
     if (height() > shown) surface_.fillRows(shown, std::min(height(), before), backColour_);
