@@ -61,7 +61,7 @@ void printfiledetail(const DetailsPanel& panel, const QString& text, const QStri
     // The content grows as far as a widget can, past the 32,767 pixels of an Integer: lines of 8
     // points reach there after some 2,700 lines, and after some 1,400 on a screen of 192 dots an
     // inch (the equipment window's calibration details of a large tool of two modes). Its
-    // picture keeps room for half as much again as it holds whenever it outgrows its room, so
+    // picture keeps room for twice what it holds whenever it outgrows its room, so
     // that a line costs the same however many stand above it: a picture made afresh and copied
     // for every line took minutes for such a tool.
     const double y = det.CurrentY();
