@@ -254,6 +254,26 @@ const std::map<QString, std::function<QPixmap()>>& painters() {
                  g.drawLine(QPointF(20, 8), QPointF(20, 27));
              });
          }},
+        {"imgclock",
+         [] {
+             return drawn([](QPainter& g) {
+                 g.setPen(QPen(QColor(50, 50, 60), 1.8));
+                 g.setBrush(Qt::white);
+                 g.drawEllipse(QPointF(16, 16), 12.5, 12.5);
+                 g.setPen(QPen(QColor(90, 90, 100), 1.4, Qt::SolidLine, Qt::RoundCap));
+                 for (int h = 0; h < 12; h += 3) {
+                     const double a = h * 3.14159265358979 / 6;
+                     g.drawLine(QPointF(16 + 9 * std::sin(a), 16 - 9 * std::cos(a)),
+                                QPointF(16 + 11 * std::sin(a), 16 - 11 * std::cos(a)));
+                 }
+                 g.setPen(QPen(QColor(30, 30, 40), 2.2, Qt::SolidLine, Qt::RoundCap));
+                 g.drawLine(QPointF(16, 16), QPointF(16, 8));
+                 g.drawLine(QPointF(16, 16), QPointF(21.5, 18.5));
+                 g.setPen(Qt::NoPen);
+                 g.setBrush(QColor(200, 30, 30));
+                 g.drawEllipse(QPointF(16, 16), 1.6, 1.6);
+             });
+         }},
         {"imgwinch",
          [] {
              return drawn([](QPainter& g) {

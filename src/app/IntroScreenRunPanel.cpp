@@ -124,6 +124,11 @@ void IntroScreen::buildRunPanel() {
     Logging_method->setWordWrap(true);
     LastValidDepth = panelLabel(Loggingframe, "LastValidDepth");
     ScansOnFile = panelLabel(Loggingframe, "ScansOnFile");
+    QLabel* spacing = panelLabel(Loggingframe, "lbscanspacing");
+    spacing->setWordWrap(true);
+    QPalette red = spacing->palette();
+    red.setColor(QPalette::WindowText, platform::paletteColour(12));
+    spacing->setPalette(red);
     // Which step enables a caliper tool's Start and "Caliper arm".
     QLabel* caliperSteps = panelLabel(Loggingframe, "lbcalipersteps");
     caliperSteps->setWordWrap(true);
@@ -150,6 +155,7 @@ void IntroScreen::buildRunPanel() {
     grid->addWidget(Logging_method, row++, 2);
     grid->addWidget(ScansOnFile, row++, 0, 1, 3);
     grid->addWidget(LastValidDepth, row++, 0, 1, 3);
+    grid->addWidget(spacing, row++, 0, 1, 3);
     grid->setRowStretch(row, 1);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(2, 2);
@@ -215,6 +221,9 @@ void IntroScreen::showRunPanel() {
     lbrecording->setPalette(lamp);
     ScansOnFile->setText(p.ScansOnFile);
     LastValidDepth->setText(p.LastValidDepth);
+    auto* spacing = Loggingframe->findChild<QLabel*>("lbscanspacing");
+    spacing->setText(p.ScanSpacing);
+    spacing->setVisible(!p.ScanSpacing.isEmpty());
     lbdirection->setText(logDirectionField(p.direction));
     imgdirection->setPixmap(
         introScreenImage(p.direction == LogDirection::Up ? "imgup" : "imgdown"));

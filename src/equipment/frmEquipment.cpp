@@ -37,6 +37,7 @@
 #include "platform/SharedState.h"
 #include "platform/SystemInfo.h"
 #include "platform/WindowKeys.h"
+#include "platform/WrappingOption.h"
 #include "state/LinkState.h"
 #include "state/RunState.h"
 
@@ -121,6 +122,9 @@ frmEquipment::frmEquipment()
     otherholelist.onClick = [this] { otherholelist_Click(); };
     comswitchhole.onClick = [this] { comswitchhole_Click(); };
     buildView();
+    // The window is on the screen before its pages fill: the calibration listing of a large tool
+    // runs to hundreds of lines.
+    setShownBeforeActivate(true);
     platform::setKeyButtons(*this, "comyes", "");
     platform::setEscapeRejects(*this);
 }
@@ -158,7 +162,8 @@ void frmEquipment::buildView() {
         framesensorsView_->setObjectName("framesensors");
         auto* modes = new QVBoxLayout(framesensorsView_);
         for (int i = 0; i < optsensors.count(); ++i) {
-            QRadioButton* option = boundWidget<QRadioButton>(
+            // A mode names all its sensors: a tool of many takes lines, not the screen's width.
+            QRadioButton* option = boundWidget<platform::WrappingOption>(
                 optsensors[i], framesensorsView_, i == 0 ? "optsensors0" : "optsensors1");
             modes->addWidget(option);
         }

@@ -43,6 +43,8 @@ struct RunPanel {
     // Scans written and the last depth written by the recording run.
     QString ScansOnFile;
     QString LastValidDepth;
+    // The run's scans stand further apart than its step (empty: no note): said in light red.
+    QString ScanSpacing;
 
     // The logging direction: `lbdirection` shows its word ("UP" or "DOWN") and `imgdirection` the
     // picture of `imgup` or `imgdown`; with the sampling caption `Logging_method` they are hidden

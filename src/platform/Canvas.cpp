@@ -227,6 +227,10 @@ bool Canvas::memoryLimitedForTests() {
     return memoryLimit > 0;
 }
 
+bool Canvas::withinMemoryLimit(qint64 width, qint64 height) {
+    return width * height <= currentMemoryLimit();
+}
+
 const QImage& Canvas::image() const {
     endPainter();
     return image_;
@@ -306,7 +310,7 @@ void Canvas::endPainting() {
     }
 }
 
-void Canvas::resizeSurface(int width, int height, COLORREF fill) {
+void Canvas::resizeSurface(int width, int height, COLORREF fill, int filledTo) {
     if (device_) return;
     endPainter();
     if (width <= 0 || height <= 0 || qint64(width) * height > currentMemoryLimit()) {
@@ -316,13 +320,21 @@ void Canvas::resizeSurface(int width, int height, COLORREF fill) {
     }
     QImage next(width, height, QImage::Format_RGB32);
     if (next.isNull()) return;
-    next.fill(opaque(fill));
-    if (!image_.isNull()) {
-        const int w = std::min(width, width_), h = std::min(height, height_);
-        for (int y = 0; y < h; ++y)
-            std::memcpy(next.scanLine(y), image_.constScanLine(y), size_t(w) * 4);
+    // Each pixel is written once: the old where it still fits, the fill elsewhere.
+    const QRgb c = opaque(fill);
+    const int w = image_.isNull() ? 0 : std::min(width, width_);
+    const int h = image_.isNull() ? 0 : std::min(height, height_);
+    const int rows = filledTo < 0 ? height : std::clamp(filledTo, h, height);
+    for (int y = 0; y < rows; ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(next.scanLine(y));
+        int x = 0;
+        if (y < h) {
+            std::memcpy(line, image_.constScanLine(y), size_t(w) * 4);
+            x = w;
+        }
+        std::fill(line + x, line + width, c);
     }
-    image_ = next;
+    image_ = std::move(next);
     width_ = width;
     height_ = height;
     null_ = false;
@@ -333,6 +345,20 @@ void Canvas::fillSurface(COLORREF colour) {
     if (device_ || image_.isNull()) return;
     endPainter();
     image_.fill(opaque(colour));
+    touched();
+}
+
+void Canvas::fillRows(int top, int bottom, COLORREF colour) {
+    if (device_ || image_.isNull()) return;
+    top = std::max(top, 0);
+    bottom = std::min(bottom, height_);
+    if (top >= bottom) return;
+    endPainter();
+    const QRgb c = opaque(colour);
+    for (int y = top; y < bottom; ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
+        std::fill(line, line + width_, c);
+    }
     touched();
 }
 

@@ -70,6 +70,8 @@ class Canvas {
     static void setMemoryLimitForTests(qint64 pixels);
     // Whether a test has lowered that limit.
     static bool memoryLimitedForTests();
+    // Whether a memory surface of width x height pixels is within that limit.
+    static bool withinMemoryLimit(qint64 width, qint64 height);
 
     bool isNull() const { return null_; }
     int width() const { return width_; }
@@ -167,10 +169,13 @@ class Canvas {
 
     // ---- for the layer's controls and the printer context
     // Gives the memory surface a new size, keeping the pixels that still fit; new pixels take
-    // `fill`.
-    void resizeSurface(int width, int height, COLORREF fill);
+    // `fill`, but only in the rows above `filledTo` (all rows when it is negative): the rows
+    // below are left as they come, for a caller that fills them before they show.
+    void resizeSurface(int width, int height, COLORREF fill, int filledTo = -1);
     // Fills the whole memory surface (no recording, no change of state).
     void fillSurface(COLORREF colour);
+    // Fills rows top to bottom - 1 of the memory surface (no recording, no change of state).
+    void fillRows(int top, int bottom, COLORREF colour);
     // Replaces the pixels of a memory surface with `picture` drawn at (0, 0) over `fill`.
     void setPixels(const QImage& picture, COLORREF fill);
     // Called after each call that changed pixels (a window repaints then).

@@ -20,6 +20,7 @@
 #include "platform/Controls.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Events.h"
+#include "platform/WrappingOption.h"
 
 namespace platform {
 
@@ -199,7 +200,10 @@ void bindControl(OptionButton& option, QRadioButton* widget) {
     // The group's exclusion is the controls' own; the widget only shows it.
     widget->setAutoExclusive(false);
     install(option, widget, [&option](QRadioButton* w) {
-        w->setText(option.Caption());
+        if (auto* wrapping = qobject_cast<WrappingOption*>(w))
+            wrapping->setCaption(option.Caption());
+        else
+            w->setText(option.Caption());
         w->setChecked(option.Value());
     });
     onEvent(widget, &QRadioButton::clicked, widget, [&option, widget] {

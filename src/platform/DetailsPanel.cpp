@@ -3,6 +3,7 @@
 #include <QScrollBar>
 
 #include <cmath>
+#include <limits>
 
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
@@ -15,6 +16,21 @@ const DetailsPanel& checked(const DetailsPanel& p) {
     if (!p.picport || !p.filedet || !p.filedetscroll)
         platform::raiseFault(platform::errInvalidCall, "The details panel is not built");
     return p;
+}
+
+// The panel yields to the message loop as it fills, so that the window stays alive and shows the
+// lines coming; but at most once in a frame of the screen: a yield repaints the panel and its
+// scroll bar, which costs many times a line, and a listing of a thousand lines spent seconds
+// painting lines that no one could see go by.
+constexpr qint64 kYieldEveryMs = 20;
+qint64 lastYieldMs = std::numeric_limits<qint64>::max();
+
+void yieldNowAndThen() {
+    const qint64 now = platform::clock().elapsedMs();
+    // (A clock that went back, a test's new one, counts as time gone by.)
+    if (now >= lastYieldMs && now - lastYieldMs < kYieldEveryMs) return;
+    DoEvents();
+    lastYieldMs = platform::clock().elapsedMs();
 }
 
 int paletteIndexOf(const QString& colour) {
@@ -30,6 +46,7 @@ void resetfiledetails(const DetailsPanel& panel) {
     p.filedetscroll->setEnabled(false);
     p.filedetscroll->setMaximum(1);
     p.filedet->resize(p.filedet->width(), int(p.picport->ScaleHeight()));
+    p.filedet->reserveHeight(0);
     p.filedet->Cls();
 }
 
@@ -43,10 +60,17 @@ void printfiledetail(const DetailsPanel& panel, const QString& text, const QStri
 
     // The content grows as far as a widget can, past the 32,767 pixels of an Integer: lines of 8
     // points reach there after some 2,700 lines, and after some 1,400 on a screen of 192 dots an
-    // inch (the equipment window's calibration details of a large tool of two modes).
+    // inch (the equipment window's calibration details of a large tool of two modes). Its
+    // picture keeps room for twice what it holds whenever it outgrows its room, so
+    // that a line costs the same however many stand above it: a picture made afresh and copied
+    // for every line took minutes for such a tool.
     const double y = det.CurrentY();
     const int lineHeight = int(std::lround(det.TextHeight(text)));
-    if (y > det.height() - lineHeight) det.resize(det.width(), det.height() + lineHeight);
+    if (y > det.height() - lineHeight) {
+        const int grown = det.height() + lineHeight;
+        if (grown > det.reservedHeight()) det.reserveHeight(2 * grown);
+        det.resize(det.width(), grown);
+    }
     det.Print(text);
 
     const int viewport = int(p.picport->ScaleHeight());
@@ -58,5 +82,5 @@ void printfiledetail(const DetailsPanel& panel, const QString& text, const QStri
         p.filedetscroll->setSingleStep(small);
         p.filedetscroll->setPageStep(10 * small);
     }
-    DoEvents();
+    yieldNowAndThen();
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/ErrorTrap.h"
 
@@ -49,14 +50,39 @@ PictureBox::PictureBox(QWidget* parent)
             update();
         }
     });
-    surface_.resizeSurface(width(), height(), backColour_);
+    fitSurface();
     surface_.SetBkMode(TRANSPARENT);
     applyFont();
 }
 
+int PictureBox::surfaceRows() const {
+    if (reservedHeight_ > height() && Canvas::withinMemoryLimit(width(), reservedHeight_))
+        return reservedHeight_;
+    return height();
+}
+
 void PictureBox::syncSize() const {
-    if (surface_.width() != width() || surface_.height() != height())
-        surface_.resizeSurface(width(), height(), backColour_);
+    if (surface_.width() != width() || surface_.height() != surfaceRows() ||
+        height() != shownHeight_)
+        fitSurface();
+}
+
+void PictureBox::fitSurface() const {
+    const int shown = std::exchange(shownHeight_, height());
+    const int before = surface_.height();
+    const int rows = surfaceRows();
+    // The rows kept below the control are filled only once the control grows into them: a
+    // picture made larger is not written (nor its memory taken up) beyond what shows.
+    if (surface_.width() != width() || before != rows)
+        surface_.resizeSurface(width(), rows, backColour_, height());
+    // Rows kept below the control may hold what was drawn past its edge: grown into, they show
+    // the back colour as new rows would.
+    if (height() > shown) surface_.fillRows(shown, std::min(height(), before), backColour_);
+}
+
+void PictureBox::reserveHeight(int rows) {
+    reservedHeight_ = std::max(rows, 0);
+    fitSurface();
 }
 
 // ---- scale
@@ -276,8 +302,21 @@ void PictureBox::paintEvent(QPaintEvent* event) {
 }
 
 void PictureBox::resizeEvent(QResizeEvent* event) {
-    surface_.resizeSurface(event->size().width(), event->size().height(), backColour_);
+    fitSurface();
     QWidget::resizeEvent(event);
+}
+
+QImage PictureBox::Image() const {
+    syncSize();
+    const QImage& all = surface_.image();
+    return all.height() > height() ? all.copy(0, 0, width(), height()) : all;
+}
+
+bool PictureBox::SavePicture(const QString& path) const {
+    syncSize();
+    if (surface_.height() <= height()) return surface_.saveAsPng(path);
+    const QImage picture = Image();
+    return !picture.isNull() && picture.save(path, "PNG");
 }
 
 void PictureBox::sendMouse(const std::function<void(int, int, double, double)>& handler, int button,

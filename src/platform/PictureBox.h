@@ -61,6 +61,12 @@ class PictureBox : public QWidget {
     // Pen width in pixels of Line, Box, Circle and PSet.
     int DrawWidth() const { return drawWidth_; }
     void setDrawWidth(int width) { drawWidth_ = width < 1 ? 1 : width; }
+    // Room kept for a picture of up to `rows` pixels high, so that the control grows to there
+    // without its picture being made again and copied (a details panel printing line after line).
+    // The rows below the control are never shown; those it grows into take the back colour, as
+    // new rows do. 0 keeps no more than the control's height.
+    void reserveHeight(int rows);
+    int reservedHeight() const { return reservedHeight_; }
     // The picture under the drawings: Cls shows it again.
     const QImage& Picture() const { return picture_; }
     void setPicture(const QImage& picture);
@@ -99,14 +105,8 @@ class PictureBox : public QWidget {
     void Refresh();
 
     // The persistent picture as it stands, and as a PNG file (false when it cannot be written).
-    QImage Image() const {
-        syncSize();
-        return surface_.image();
-    }
-    bool SavePicture(const QString& path) const {
-        syncSize();
-        return surface_.saveAsPng(path);
-    }
+    QImage Image() const;
+    bool SavePicture(const QString& path) const;
 
     // Mouse handlers: button (vbLeftButton ...; for MouseMove the buttons held), shift keys and
     // the position in the scale.
@@ -128,6 +128,9 @@ class PictureBox : public QWidget {
     // The picture follows the control's size (a hidden control learns of a resize only when
     // it is shown, so every use checks).
     void syncSize() const;
+    // The picture made the control's size, or taller by what is reserved.
+    void fitSurface() const;
+    int surfaceRows() const;
     void applyFont();
     COLORREF colourOr(COLORREF colour) const;
     double pixelsPerUnitX() const;
@@ -143,6 +146,9 @@ class PictureBox : public QWidget {
     double fontSize_ = 8;
     bool fontBold_ = false;
     int drawWidth_ = 1;
+    int reservedHeight_ = 0;
+    // The control's height when the picture was last fitted to it.
+    mutable int shownHeight_ = 0;
     double currentX_ = 0;
     double currentY_ = 0;
     bool userScale_ = false;

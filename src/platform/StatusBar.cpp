@@ -71,6 +71,10 @@ void StatusBar::setPanelPicture(int index, const QString& name) {
     fitPanels();
 }
 
+QPixmap StatusBar::panelPixmap(int index) const {
+    return panel(index).icon->pixmap();
+}
+
 void StatusBar::setPanelGivesWayFirst(int index) {
     (void)panel(index);
     givesWayFirst_ = index;

@@ -24,6 +24,8 @@ class StatusBar : public QFrame {
     void setPanelText(int panel, const QString& text);
     QString panelPicture(int panel) const;
     void setPanelPicture(int panel, const QString& name);
+    // The picture the panel shows (null when it shows none).
+    QPixmap panelPixmap(int panel) const;
     // The panels' fair width in pixels (each panel's share of the bar). A panel whose text and
     // picture need more takes it from panels that need less, so no text is cut while the bar
     // as a whole can hold them; short of room, the texts close up their runs of blanks, and

@@ -21,6 +21,7 @@
 #include "link/BoxWatch.h"
 #include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
+#include "link/RunPanel.h"
 #include "link/ScanDecoder.h"
 #include "link/ScanStream.h"
 #include "link/VekFunctions.h"
@@ -136,6 +137,11 @@ void resetRunStart() {
     a.FrameBroken = false;
     a.RemovedRunFile.clear();
     a.BoxSilent = false;
+    a.SpacingTold = false;
+    if (!runPanel().ScanSpacing.isEmpty()) {
+        runPanel().ScanSpacing.clear();
+        runPanel().changed();
+    }
     a.RunNumber = 0;
     // The speed of this run's frames is measured from its own first frame on.
     RunState& run = runState();
@@ -704,6 +710,21 @@ void drawDeviationViews() {
     }
 }
 
+// Two scans further apart than the run's step: told once a run, where it first happens. The
+// header keeps the step asked for; the scans on file show where they stand.
+void noteScanSpacing(float spacing) {
+    AcquireRunState& a = acquireRunState();
+    if (a.SpacingTold) return;
+    const ScanSpacingNotice notice = scanSpacingNotice(spacing, settings().SamplingInterval,
+                                                       equipmentState().CurrentWinchRec.DepthFactor,
+                                                       a.RunLastDepth, settings().DepthUnits);
+    if (notice.logLine.isEmpty()) return;
+    a.SpacingTold = true;
+    logRed(notice.logLine);
+    runPanel().ScanSpacing = notice.panelNote;
+    runPanel().changed();
+}
+
 // Steps 5 to 11 of a pass: one complete scan, whose frame's last byte the program read at `readAt`
 // (`readWithNext`: in the same read as the next frame's first bytes).
 void handleScan(quint32 readAt, bool readWithNext) {
@@ -751,7 +772,10 @@ void handleScan(quint32 readAt, bool readWithNext) {
     if (!(scan.DepthInRange && scan.ScanToRecord)) return;
     step(5);
     ringAddScan();
+    const bool scanBefore = a.RunScans > 0;
+    const float depthBefore = a.RunLastDepth;
     if (!keepScan(&Vek_SaveScan)) return;
+    if (scanBefore && depthRun()) noteScanSpacing(std::abs(a.RunLastDepth - depthBefore));
     if (toolKindOf(toolCode()).deviation) addBullseyePoint();
     // The scan is in the rings and the file: its picture follows at the end of the pass.
     if (!a.RedrawPending) a.RedrawPendingSince = GetTickCount();
@@ -1463,6 +1487,25 @@ QString runFilePath(const QString& projectFolder, const QString& hole, const QSt
                     int run) {
     return platform::joinPath(projectFolder,
                               hole + "_" + fileId + "_" + Format(double(run), "00") + ".trv");
+}
+
+ScanSpacingNotice scanSpacingNotice(float spacing, float interval, double depthFactor, float depth,
+                                    DepthUnits units) {
+    const double step = double(interval) * 0.01 * depthFactor;
+    if (!(step > 0) || !(double(spacing) > 1.5 * step)) return {};
+    // The step and the spacing as the run's sampling names them: centimetres, or inches in feet.
+    const bool feet = units != DepthUnits::Metres;
+    const double perUnit = feet ? 0.0254 : 0.01;
+    const QString unit = feet ? " ins" : " cms";
+    const QString apart = Format(double(spacing) / perUnit, "0.0") + unit;
+    const QString asked = CStr(std::round(double(interval) * 0.01 / perUnit * 100) / 100) + unit;
+    const QString at =
+        Format(double(depth) / (feet ? MetresPerFoot : 1.0), "#,##0.00") + (feet ? " ft" : " m");
+    return {"Scans " + apart + " apart at " + at + " where the run logs every " + asked +
+                ": the Vek sends no more scans than its line carries at this speed. Slow the "
+                "winch to log every " +
+                asked,
+            "Scans " + apart + " apart, not " + asked + ": slow the winch"};
 }
 
 QString samplingCommand(SamplingMethod method, VekBoxModel model, float interval, bool up) {

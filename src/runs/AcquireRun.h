@@ -157,6 +157,10 @@ struct AcquireRunState {
     // The box left the set-up unanswered on a line still open: the run ended as a lost link,
     // its box no longer answering rather than its line hung up.
     bool BoxSilent = false;
+    // Scans of this depth run have stood further apart than its step, and the operator was told:
+    // the box sends no more scans than its line carries, so a winch too fast for the line leaves
+    // scans further apart than the step the run asked for.
+    bool SpacingTold = false;
     // A time run's box has been silent too long: the status bar warns, over this text.
     bool SilenceShown = false;
     QString StatusTextBeforeSilence;
@@ -191,6 +195,17 @@ constexpr qint16 LinkLostKind = 6;
 constexpr int BacklogGrowthSeconds = 5;
 
 // ---- the run
+
+// What the operator is told when two scans of a depth run stand `spacing` metres apart while the
+// run asked for `interval` centimetres a scan (the box's step on a winch of depth factor
+// `depthFactor`), at `depth` metres: the event log's line and the run panel's note. Empty when the
+// scans are no further apart than the step (half a step more is taken as the box's rounding).
+struct ScanSpacingNotice {
+    QString logLine;
+    QString panelNote;
+};
+ScanSpacingNotice scanSpacingNotice(float spacing, float interval, double depthFactor, float depth,
+                                    DepthUnits units);
 
 void Vek_AcquireData_Pulse();
 

@@ -337,6 +337,11 @@ void Vek_AcquireData_Sonic() {
         } else {
             startStream();
             frameLoop();
+            // Stop gave the log picture back its colour, and the frames the stream still held
+            // were drawn on it after: a record scrolled into a picture that is no longer the
+            // run's leaves one oversized row, the screen's colour above it and white below.
+            // The picture is left as Stop left it.
+            if (!runState().LoggingActive) screen().clearLogPicture();
         }
     }
     // Steps 9 to 11.

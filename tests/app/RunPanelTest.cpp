@@ -28,6 +28,7 @@
 #include "platform/GdiObjects.h"
 #include "platform/MsgBox.h"
 #include "platform/Odometer.h"
+#include "platform/Palette.h"
 #include "platform/PictureBox.h"
 #include "platform/StatusBar.h"
 #include "runs/AcquireRun.h"
@@ -811,6 +812,65 @@ TEST_F(RunPanelTest, TheTimeTextsLeaveASilentBoxsWarningStanding) {
     linkScreen().changed();
     screen->LoggingTime_Timer();
     EXPECT_TRUE(controls(screen).StatusBar1->panelText(1).startsWith(" Elapsed logging time"));
+}
+
+// The run's note that its scans stand further apart than its step shows on the run panel, in light
+// red, while it has one.
+TEST_F(RunPanelTest, TheScanSpacingNoteShowsOnThePanel) {
+    setupsideframe(2530);
+    QGroupBox* panel = controls(screen).Loggingframe;
+    auto* note = panel->findChild<QLabel*>("lbscanspacing");
+    ASSERT_TRUE(note);
+    EXPECT_FALSE(note->isVisibleTo(panel));
+    runPanel().ScanSpacing = "Scans 4.0 cms apart, not 2 cms: slow the winch";
+    runPanel().changed();
+    EXPECT_TRUE(note->isVisibleTo(panel));
+    EXPECT_EQ(note->text(), runPanel().ScanSpacing);
+    EXPECT_EQ(note->palette().color(QPalette::WindowText), platform::paletteColour(12));
+    // Inside the panel, whole.
+    EXPECT_TRUE(panel->contentsRect().contains(note->geometry()));
+    EXPECT_GE(note->height(), note->heightForWidth(note->width()));
+    runPanel().ScanSpacing.clear();
+    runPanel().changed();
+    EXPECT_FALSE(note->isVisibleTo(panel));
+}
+
+namespace {
+// The warnings Qt prints while it lives.
+struct QtWarnings {
+    QtWarnings() {
+        seen().clear();
+        previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext&, const QString& text) {
+                if (type == QtWarningMsg) seen() << text;
+            });
+    }
+    ~QtWarnings() { qInstallMessageHandler(previous); }
+    static QStringList& seen() {
+        static QStringList list;
+        return list;
+    }
+    QtMessageHandler previous;
+};
+}  // namespace
+
+// A run's time texts stand beside the clock picture, in the run of the main tools and of the
+// sonic tool alike.
+TEST_F(RunPanelTest, TheRunsTimeShowsBesideItsClock) {
+    platform::StatusBar& bar = *controls(screen).StatusBar1;
+    QtWarnings warnings;
+    ASSERT_TRUE(acquireScreen());
+    acquireScreen()->showClock();
+    EXPECT_EQ(bar.panelPicture(1), "imgclock");
+    const QImage clock = bar.panelPixmap(1).toImage();
+    ASSERT_FALSE(clock.isNull()) << "a gap where the clock should be";
+    int inked = 0;
+    for (int y = 0; y < clock.height(); ++y)
+        for (int x = 0; x < clock.width(); ++x) inked += qAlpha(clock.pixel(x, y)) > 0;
+    EXPECT_GT(inked, clock.width() * clock.height() / 3);
+    screen->showRunStatus(" Elapsed logging time  1 mins", "imgclock");
+    EXPECT_FALSE(bar.panelPixmap(1).isNull());
+    EXPECT_TRUE(QtWarnings::seen().isEmpty()) << QtWarnings::seen().join('\n').toStdString();
 }
 
 // During a run the status bar's panels keep their widths as the time texts change every few

@@ -187,6 +187,8 @@ inline bool isInnerPart(const QWidget* w) {
         qobject_cast<QComboBox*>(parent) || qobject_cast<QLineEdit*>(parent) ||
         qobject_cast<QTabBar*>(parent))
         return true;
+    // A details panel's content is a picture scrolled within its viewport picture.
+    if (parent && w->objectName() == "filedet" && parent->objectName() == "picport") return true;
     return parent && parent->parentWidget() &&
            qobject_cast<QAbstractScrollArea*>(parent->parentWidget());
 }

@@ -8,6 +8,7 @@
 #include <QTabBar>
 
 #include "../datafiles/RuvoFileBuilder.h"
+#include "../equipment/EquipmentFixtures.h"
 #include "../review/ReviewFixture.h"
 #include "ShellTestSupport.h"
 #include "WindowFit.h"
@@ -59,6 +60,27 @@ class WindowFitTest : public ReviewTest {
                 if (f.entry(row).path.endsWith(name)) f.filelist->setListIndex(row);
             (f.*button)->click();
         });
+    }
+    // What the equipment window meets on the screen on every tab (its pictures named after
+    // `picture`), shown as acquire mode shows it once the box is found, for the current tool
+    // logging hole BH9 by depth; then Yes.
+    QStringList equipmentWindowProblems(const QString& picture) {
+        setupModel().HoleID.setText("BH9");
+        setupModel().SamplingMethod.setText("DEPTH");
+        setupModel().SamplingStep.setText("5");
+        settings().LoggingMethod = SamplingMethod::Depth;
+        testing_support::BoxPorts ports{clock()};
+        ports.installBox(1, veksim::BoxConfig{});
+        appState().VekComms = 1;
+        QStringList found;
+        modal.expect("frmEquipment", [&](QDialog& d) {
+            d.show();
+            found = windowfit::lookOnEveryTab(d, picture);
+            static_cast<frmEquipment&>(d).comyes.Click();
+        });
+        setprogrammode(ProgramMode::Acquire);
+        EXPECT_EQ(modal.pending(), 0);
+        return found;
     }
     IntroScreen& start() {
         Main();
@@ -218,24 +240,22 @@ TEST_F(WindowFitTest, TheEquipmentWindowAndTheRunPanelFit) {
     makeProject();
     IntroScreen& screen = start();
     ASSERT_NO_FATAL_FAILURE(ownToolAndWinch("K286", "F-286"));
-    setupModel().HoleID.setText("BH9");
-    setupModel().SamplingMethod.setText("DEPTH");
-    setupModel().SamplingStep.setText("5");
-    settings().LoggingMethod = SamplingMethod::Depth;
-    testing_support::BoxPorts ports{clock()};
-    ports.installBox(1, veksim::BoxConfig{});
-    appState().VekComms = 1;
-    QStringList found;
-    modal.expect("frmEquipment", [&](QDialog& d) {
-        d.show();
-        found = windowfit::lookOnEveryTab(d, "frmEquipment-1024x768");
-        static_cast<frmEquipment&>(d).comyes.Click();
-    });
-    setprogrammode(ProgramMode::Acquire);
-    EXPECT_EQ(modal.pending(), 0);
+    QStringList found = equipmentWindowProblems("frmEquipment-1024x768");
     // Yes leaves the run panel for the tool on the main screen.
     ASSERT_TRUE(controls(screen).Loggingframe->isVisible());
     found << windowfit::look(screen, "main-screen-after-equipment-1024x768");
+    EXPECT_TRUE(found.isEmpty()) << windowfit::listed(found).toStdString();
+}
+
+// A tool of two modes with twenty sensors each: the modes' captions name every sensor, and the
+// window still fits the screen, its answers on it.
+TEST_F(WindowFitTest, TheEquipmentWindowOfAToolOfManySensorsFits) {
+    makeProject();
+    start();
+    const ToolRecord large = fixtures::twoModesOfTwentySensors();
+    fixtures::writeCalibrations(fixtures::fullCalibrations(large));
+    fixtures::chooseUserEquipment({large}, fixtures::winch("W1", "Slimline 500", "W-12"));
+    const QStringList found = equipmentWindowProblems("frmEquipment-two-modes-of-twenty-1024x768");
     EXPECT_TRUE(found.isEmpty()) << windowfit::listed(found).toStdString();
 }
 

@@ -9,9 +9,12 @@
 #include <vector>
 
 #include "equipment/CalibrationFile.h"
+#include "equipment/EquipmentState.h"
 #include "equipment/ToolDatabaseFile.h"
+#include "equipment/ToolWinchData.h"
 #include "platform/BinaryFile.h"
 #include "platform/Paths.h"
+#include "setup/SetupModel.h"
 
 namespace fixtures {
 
@@ -113,6 +116,79 @@ inline CalibrationRecord calibration(const QString& code, const QString& serial,
     r.PointValues(2) = 20.f;
     r.LatestFlag = latest;
     return r;
+}
+
+// The user's database with `tools` and `w`, and its first tool and the winch chosen as the setup
+// window chooses them.
+inline void chooseUserEquipment(const std::vector<ToolRecord>& tools, const WinchRecord& w) {
+    writeUser(tools, {w});
+    EquipmentState& eq = equipmentState();
+    eq.CurrentTool = listPlainText(userToolEntry(tools.front()));
+    eq.CurrentWinch =
+        listPlainText(userWinchEntry(readToolDatabase(userDatabasePath()).winches[0]));
+    loadcurrentttoolwinch();
+    setupModel().ToolID.AddItem(eq.CurrentTool);
+    setupModel().ToolID.setText(eq.CurrentTool);
+    setupModel().WinchID.AddItem(eq.CurrentWinch);
+    setupModel().WinchID.setText(eq.CurrentWinch);
+}
+
+// A tool of two modes with twenty sensors each, whose long sensor names make long mode captions.
+inline ToolRecord twoModesOfTwentySensors(const QString& code = "K390",
+                                          const QString& serial = "T-40") {
+    ToolRecord t;
+    t.ToolID = code;
+    t.Description = "Twin array density - resistivity";
+    t.SerialNumber = serial;
+    t.DualMode = -1;
+    for (int m = 1; m <= 2; ++m) {
+        t.ModeName(m) = "MUX";
+        t.FileIdentifier(m) = code + QString::number(m);
+        t.SensorCount(m) = 20;
+        QStringList commands;
+        for (int s = 1; s <= 20; ++s) {
+            t.SensorName(m, s) =
+                (m == 1 ? "NEAR DENSITY " : "FAR RESISTIVITY ") + QString::number(s);
+            t.SensorUnits(m, s) = m == 1 ? "g/cc" : "ohm-m";
+            commands << "A1";
+        }
+        t.ICommand(m) = commands.join(',');
+    }
+    return t;
+}
+
+// Calibrations in force for every sensor of `t`, each a 7th-order fit through 20 points: the
+// equipment window lists some 37 lines a sensor.
+inline std::vector<CalibrationRecord> fullCalibrations(const ToolRecord& t) {
+    std::vector<CalibrationRecord> records;
+    for (int m = 1; m <= 2; ++m)
+        for (int s = 1; s <= t.SensorCount(m); ++s) {
+            CalibrationRecord r;
+            r.ToolID = t.ToolID;
+            r.Description = t.Description;
+            r.SerialNumber = t.SerialNumber;
+            r.SensorName = t.SensorName(m, s);
+            r.Units = t.SensorUnits(m, s);
+            r.CalSource = "Field";
+            r.CalType = "7th order polynomial";
+            r.CalReference = "020224-00001";
+            r.CalDate = "02-Feb-2024";
+            r.CalTime = "10:11:12";
+            r.CalUser = "J. Driller";
+            r.CalPlace = "Test pit 2";
+            r.FitOrder = 7;
+            for (int k = 1; k <= 8; ++k) r.Coefficients(k) = 1.0 / (k * 10.0 + s);
+            r.CountMin = 0;
+            r.CountMax = 20000;
+            r.CalPoints = 20;
+            for (int p = 1; p <= 20; ++p) {
+                r.PointCounts(p) = float(p * 900);
+                r.PointValues(p) = float(p) * 0.125f;
+            }
+            r.LatestFlag = -1;
+            records.push_back(r);
+        }
+    return records;
 }
 
 inline void writeCalibrations(const std::vector<CalibrationRecord>& records) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QScrollBar>
@@ -108,16 +109,7 @@ class frmEquipmentTest : public TarvikTest {
             factory.push_back(t);
         }
         writeFactory(factory, {winch("W1", "Slimline 500")});
-        writeUser(tools, {winch("W1", "Slimline 500", "W-12", 1.25)});
-        EquipmentState& eq = equipmentState();
-        eq.CurrentTool = listPlainText(userToolEntry(tools.front()));
-        eq.CurrentWinch =
-            listPlainText(userWinchEntry(readToolDatabase(userDatabasePath()).winches[0]));
-        loadcurrentttoolwinch();
-        setupModel().ToolID.AddItem(eq.CurrentTool);
-        setupModel().ToolID.setText(eq.CurrentTool);
-        setupModel().WinchID.AddItem(eq.CurrentWinch);
-        setupModel().WinchID.setText(eq.CurrentWinch);
+        chooseUserEquipment(tools, winch("W1", "Slimline 500", "W-12", 1.25));
     }
 
     // Calibration records in force for sensors 1..n of the current tool.
@@ -356,6 +348,37 @@ TEST_F(frmEquipmentTest, DualModeToolOffersItsModes) {
     });
     EXPECT_EQ(equipmentState().ToolModeIndex, 2);
     EXPECT_EQ(equipmentState().SensorFormatType(2), 2) << "mode 2's format list";
+}
+
+// A tool of two modes with twenty calibrated sensors each lists some 1,500 lines of calibration:
+// the window is on the screen, its listing not yet begun, when the program first yields.
+TEST_F(frmEquipmentTest, TheWindowOfALargeToolShowsBeforeItsListingFills) {
+    const ToolRecord large = twoModesOfTwentySensors();
+    writeCalibrations(fullCalibrations(large));
+    chooseEquipment({large});
+    bool yielded = false;
+    bool shown = false;
+    double listed = -1;
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            yielded = true;
+            if (!frmEquipment::isLoaded()) return;
+            shown = frmEquipment::instance().isVisible();
+            listed = frmEquipment::instance().filedet->CurrentY();
+        },
+        Qt::QueuedConnection);
+    showAnd([&](frmEquipment& w) {
+        EXPECT_EQ(w.lbcalibration.Caption(), "Tool is FULLY calibrated");
+        QStringList names;
+        for (int s = 1; s <= 20; ++s) names << "FAR RESISTIVITY " + QString::number(s);
+        EXPECT_EQ(w.optsensors[1].Caption(), names.join(", "));
+        EXPECT_GT(w.filedet->CurrentY() / w.filedet->TextHeight("0"), 1400);
+        w.comyes.Click();
+    });
+    ASSERT_TRUE(yielded);
+    EXPECT_TRUE(shown) << "the window showed only once its listing was printed";
+    EXPECT_EQ(listed, 0);
 }
 
 TEST_F(frmEquipmentTest, FluidSamplerHasNoOptionsAndOnlyItsButton) {

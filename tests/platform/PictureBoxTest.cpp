@@ -140,6 +140,30 @@ TEST_F(PictureBoxTest, ResizingKeepsTheDrawingAndFillsNewAreaWithTheBackColour) 
     EXPECT_EQ(fromQRgb(img.pixel(350, 220)), kWhite);
 }
 
+// Room kept below the control: growing into it keeps what was drawn above and shows the back
+// colour below, whatever was drawn past the edge meanwhile; the picture, saved or read, is the
+// control's size; and the rows are not made again while the control grows within the room.
+TEST_F(PictureBoxTest, GrowingIntoReservedRoomShowsTheBackColourBelow) {
+    pic.Box(10, 10, 19, 19, QBColor(4), true);
+    pic.reserveHeight(500);
+    const uchar* rows = pic.hdc().image().constBits();
+    // Past the bottom edge, into the room: never shown.
+    pic.Box(0, 250, 299, 260, QBColor(4), true);
+    pic.resize(300, 400);
+    EXPECT_EQ(pic.hdc().image().constBits(), rows);
+    const QImage img = pic.Image();
+    ASSERT_EQ(img.size(), QSize(300, 400));
+    EXPECT_EQ(fromQRgb(img.pixel(15, 15)), QBColor(4));
+    for (int y : {200, 255, 399}) EXPECT_EQ(fromQRgb(img.pixel(150, y)), kWhite) << y;
+    const QString path = QDir(root()).filePath("reserved.png");
+    ASSERT_TRUE(pic.SavePicture(path));
+    EXPECT_EQ(QImage(path).size(), QSize(300, 400));
+    // Past the room the picture is made afresh, keeping what it holds.
+    pic.resize(300, 600);
+    EXPECT_EQ(fromQRgb(pic.Image().pixel(15, 15)), QBColor(4));
+    EXPECT_EQ(fromQRgb(pic.Image().pixel(150, 599)), kWhite);
+}
+
 TEST_F(PictureBoxTest, AUserScaleMapsDrawingAndMeasuresOntoPixels) {
     // A page 150 by 100 millimetres on a 300 x 200 pixel picture: two pixels per unit.
     pic.Scale(0, 0, 150, 100);

@@ -9,6 +9,9 @@
 #include <QFile>
 
 #include "AcquireRunSupport.h"
+#include "datafiles/RunFileReader.h"
+#include "datafiles/RunFileRecords.h"
+#include "link/RunPanel.h"
 #include "support/FifteenChannelTool.h"
 
 namespace {
@@ -193,6 +196,68 @@ TEST_F(AcquireRunCatchUpTest, ScansOfALineSlowerThanTheWinchsFramesCarryItsSpeed
     // The line carried fewer frames than the winch gave: some 2 cm apart.
     EXPECT_GT(std::abs(depths.back() - depths.front()), 0.011 * double(depths.size()));
     expectSpeedsFromTheSecondReading(fileSpeeds(file), 60.0, 120);
+}
+
+// Going down at 150 m/min by 2 cm on a 9600-baud line the box sends what the line carries, every
+// other step: the scans stand 4 cm apart. The operator is told so once, in the event log and on
+// the run panel, while the header keeps the step the run asked for; the next run starts without
+// the note.
+TEST_F(AcquireRunCatchUpTest, ScansFurtherApartThanTheStepAreToldOnce) {
+    boxFor("K101", {}, veksim::BoxModel::Vek4, 150.0, 20.0);
+    depthSampling(2.0f);
+    const int from = int(testing_support::loggedTexts().size());
+    stopWhenKept(clock(), 200);
+    start();
+
+    const QStringList told = testing_support::loggedTexts().mid(from).filter(" apart at ");
+    ASSERT_EQ(told.size(), 1) << told.join('\n').toStdString();
+    EXPECT_TRUE(told[0].startsWith("Scans 4.0 cms apart at ")) << told[0].toStdString();
+    EXPECT_TRUE(told[0].endsWith("Slow the winch to log every 2 cms")) << told[0].toStdString();
+    EXPECT_EQ(runPanel().ScanSpacing, "Scans 4.0 cms apart, not 2 cms: slow the winch");
+    const std::vector<double> depths = fileDepths(runState().RunFileName);
+    ASSERT_GE(depths.size(), 200u);
+    EXPECT_GT(depths[100] - depths[99], 0.035);
+    qint32 a = 0, b = 0;
+    ASSERT_TRUE(Tarvikfileopen(runState().RunFileName, 1, a, b));
+    EXPECT_EQ(runFileRecords().HoleHeaderRec.SamplingStep, 2.0f);
+
+    // A run the line keeps up with says nothing, and the note goes.
+    prepare();
+    boxFor("K101", {}, veksim::BoxModel::Vek4, 30.0, 20.0);
+    depthSampling(2.0f);
+    const int second = int(testing_support::loggedTexts().size());
+    stopWhenKept(clock(), 100);
+    start();
+    EXPECT_TRUE(testing_support::loggedTexts().mid(second).filter(" apart at ").isEmpty());
+    EXPECT_TRUE(runPanel().ScanSpacing.isEmpty());
+}
+
+TEST(ScanSpacingNotice, SaysHowFarApartInTheRunsUnits) {
+    struct Case {
+        float spacing, interval;
+        double factor;
+        DepthUnits units;
+        const char* panel;  // "" for no notice
+    } cases[] = {
+        {0.02f, 2.0f, 1.0, DepthUnits::Metres, ""},
+        {0.0299f, 2.0f, 1.0, DepthUnits::Metres, ""},
+        {0.04f, 2.0f, 1.0, DepthUnits::Metres, "Scans 4.0 cms apart, not 2 cms: slow the winch"},
+        // A winch of depth factor 1.25 steps 2.5 cm for every 2 cm the box counts.
+        {0.035f, 2.0f, 1.25, DepthUnits::Metres, ""},
+        {0.06096f, 3.048f, 1.0, DepthUnits::Feet,
+         "Scans 2.4 ins apart, not 1.2 ins: slow the winch"},
+        {0.5f, 0.0f, 1.0, DepthUnits::Metres, ""},
+    };
+    for (const Case& c : cases) {
+        const ScanSpacingNotice n =
+            scanSpacingNotice(c.spacing, c.interval, c.factor, 123.4f, c.units);
+        EXPECT_EQ(n.panelNote, c.panel) << c.spacing;
+        EXPECT_EQ(n.logLine.isEmpty(), QString(c.panel).isEmpty()) << c.spacing;
+    }
+    EXPECT_EQ(scanSpacingNotice(0.06096f, 3.048f, 1.0, 30.48f, DepthUnits::Feet).logLine,
+              "Scans 2.4 ins apart at 100.00 ft where the run logs every 1.2 ins: the Vek sends "
+              "no more scans than its line carries at this speed. Slow the winch to log every "
+              "1.2 ins");
 }
 
 // Scans come faster than the program can ever handle them (each costs it 5 ms, one comes every

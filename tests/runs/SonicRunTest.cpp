@@ -203,6 +203,22 @@ TEST_F(SonicRunTest, EveryDecodedFrameIsKeptRecordedAndDrawnWithTheRunsTime) {
     EXPECT_EQ(log.filter("Depth range on file ").size(), 1);
 }
 
+// Stop gives the log picture back its colour while the stream still holds a frame, which the run
+// takes and draws; the picture is then left as Stop left it, not with that one row drawn over it.
+TEST_F(SonicRunTest, AfterStopTheLogPictureIsLeftAsStopLeftIt) {
+    veksim::VekBox& box = sonicBox();
+    timeSampling(1.0f);
+    int drawnAfterStop = 0;
+    sonicScreen.afterDraw = [&] {
+        screen.logPictureCleared = false;
+        if (!runState().LoggingActive) ++drawnAfterStop;
+    };
+    stopAfter(box, 6500);
+    startSonic();
+    ASSERT_GE(drawnAfterStop, 1) << "no frame was drawn after Stop: the case shows nothing";
+    EXPECT_TRUE(screen.logPictureCleared);
+}
+
 TEST_F(SonicRunTest, TheEndReportFollowsRecordingAndWhatReachedTheFile) {
     {
         // Recording off: no file, the range the tool tripped.

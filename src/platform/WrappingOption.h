@@ -1,0 +1,41 @@
+#pragma once
+// An option button whose caption is a list of names joined with ", " (the sensors of a tool's
+// mode): the caption is broken into lines between the names to fit the width the window gives
+// the button, so that a long list makes the button taller, never the window wider than the
+// screen. Each name stays whole on its line. The button asks for the width of some sixty letters
+// (less for a shorter caption, more for a longer name) and takes the lines that width needs.
+
+#include <QRadioButton>
+#include <QString>
+
+namespace platform {
+
+class WrappingOption : public QRadioButton {
+    Q_OBJECT
+  public:
+    explicit WrappingOption(QWidget* parent = nullptr);
+
+    // The whole caption; the button shows it broken into lines.
+    void setCaption(const QString& caption);
+    const QString& caption() const { return caption_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+  private:
+    // The caption broken for a button `width` pixels wide.
+    QString linesFor(int width) const;
+    // The size of a button showing `text`.
+    QSize sizeFor(const QString& text) const;
+    void showLines();
+
+    QString caption_;
+};
+
+}  // namespace platform
