@@ -18,7 +18,6 @@
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
-#include "platform/Paths.h"
 #include "state/DisplayState.h"
 #include "state/PrintState.h"
 
@@ -215,8 +214,18 @@ PlotOutcome plotRuvoFile(const QString& path, int pictureWidth,
     return out;
 }
 
+namespace {
+
+// The project and the file as the operator knows them, in the caption: words, not a path (with no
+// project chosen it still shows the separator before the name).
+QString projectAndFile(const QString& fileName) {
+    return QStringLiteral("%1/%2").arg(appState().Current_project, fileName);
+}
+
+}  // namespace
+
 QString reviewCaption(const QString& fileName) {
-    return "..." + platform::joinPath(appState().Current_project, fileName);
+    return "..." + projectAndFile(fileName);
 }
 
 PlotOutcome plotLasFile(const QString& path, int pictureWidth,
@@ -243,7 +252,7 @@ PlotOutcome plotLasFile(const QString& path, int pictureWidth,
         MsgBox("The LAS file " + las.LASFileName +
                    " is shown without some of its data: " + notes.join(".\r\n") + ".",
                vbOKOnly + vbExclamation, "Tarvik");
-    out.captionSuffix = "    " + platform::joinPath(appState().Current_project, las.LASFileName);
+    out.captionSuffix = "    " + projectAndFile(las.LASFileName);
     fileFacts(LoadedFileOrigin::LAS, Format(las.LASVersion, ""), las.LASStep,
               lasDepthUnits(las.LASUnits), las.LASFileName, path, las.LASFileLength);
 

@@ -186,6 +186,30 @@ TEST_F(ReviewPlotTest, LasFileShowsItsFirstFourCurvesAfterTheDepth) {
     EXPECT_EQ(t.DepthTrackWidth, 2 * 6 * 4);  // "2.50"
 }
 
+// The caption names the project and the file as they are named, the separator between them
+// whatever the names are: with no project chosen, and before a name that begins with ":".
+TEST_F(ReviewPlotTest, TheCaptionShowsTheProjectAndTheFileAsNamed) {
+    const struct {
+        const char* project;
+        const char* file;
+        const char* caption;
+    } cases[] = {
+        {"Proj", "BH1_K120_01.trv", "...Proj/BH1_K120_01.trv"},
+        {"", "BH1_K120_01.trv", ".../BH1_K120_01.trv"},
+        {"", ":BH1_K120_01.trv", ".../:BH1_K120_01.trv"},
+    };
+    for (const auto& c : cases) {
+        appState().Current_project = c.project;
+        EXPECT_EQ(reviewCaption(c.file), QString(c.caption)) << c.project << " " << c.file;
+    }
+
+    const QString path = projectFile("deep.las");
+    writeBytes(path, lasText({"  1.0  10", "  2.5  11"}, "M",
+                             {"DEPTH.M :  1   DEPTH", "A.u :  2   Alpha"}));
+    appState().Current_project = "";
+    EXPECT_EQ(plotLasFile(path, 1000, textWidth).captionSuffix, "    /deep.las");
+}
+
 // The plot's details list every log the plot holds but the depth: a run file's channels as ever,
 // each curve after a LAS file's depth, its last one too.
 TEST_F(ReviewPlotTest, DetailsListEveryLogThePlotHolds) {
