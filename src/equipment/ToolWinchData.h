@@ -50,7 +50,8 @@ void loadusertoollist(platform::SBList& list, platform::ComboBox& combo);
 // goes into the setup window's `winchscalefactor`.
 void loaduserwinchlist(platform::SBList& list, platform::ComboBox& combo);
 // Marks each factory tool (winch) `Selected` exactly while the user database holds one of its
-// code, and writes each factory record back in place.
+// code, and writes each factory record back in place. A user database that is there but damaged
+// leaves the marks and the factory file as they are.
 void updatecorvantoollist();
 void updatecorvanwinchlist();
 // `ok` is true when no user tool or winch has that serial number (compared trimmed, as it would
