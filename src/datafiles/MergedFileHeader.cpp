@@ -193,9 +193,22 @@ bool merge_setupfileheader(const MergeInputs& merge, const QString& mergedPath) 
                vbOKOnly + vbExclamation, "Data error");
         return false;
     }
-    // Every ticked run must be a run file whose scans can be read, before anything is written.
-    for (const size_t i : ticked)
-        if (!readableRunFile(merge.MergeRunFile.at(i))) return false;
+    // Every ticked run must be a run file whose scans can be read, at depths of a unit, before
+    // anything is written.
+    for (const size_t i : ticked) {
+        const QString& run = merge.MergeRunFile.at(i);
+        if (!readableRunFile(run)) return false;
+        platform::BinaryFile f(run, platform::BinaryFile::ReadOnly);
+        RunHoleHeader hole;
+        hole.fromBytes(readPadded(f, runfile::HoleHeaderOffset, runfile::HoleHeaderSize));
+        f.close();
+        const QString refusal = depthUnitsRefusal(hole.DepthUnits.str(), "merge");
+        if (!refusal.isEmpty()) {
+            MsgBox("The run" + QString("\r\n") + run + "\r\n" + refusal, vbOKOnly + vbExclamation,
+                   "Data error");
+            return false;
+        }
+    }
     if (QFileInfo(mergedPath).size() > 0) {
         MsgBox("The merged file" + QString("\r\n") + mergedPath + "\r\n" +
                    "already exists and is not written over.",

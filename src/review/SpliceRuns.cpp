@@ -67,6 +67,16 @@ QString differingUnits() {
            s.HoleRunUnits[size_t(s.SpliceRunB - 1)].trimmed();
 }
 
+// Why the two chosen runs cannot be spliced for their depth units: the refusal of the first whose
+// unit is neither word; empty when both have one.
+QString unitsRefusal(const SpliceState& s) {
+    for (const int entry : {s.SpliceRunA, s.SpliceRunB}) {
+        const QString refusal = depthUnitsRefusal(s.HoleRunUnits[size_t(entry - 1)], "splice");
+        if (!refusal.isEmpty()) return refusal;
+    }
+    return QString();
+}
+
 // "ft" for depths in feet, "m" for depths in metres.
 QString depthUnitAbbreviation(bool feet) {
     return feet ? QStringLiteral("ft") : QStringLiteral("m");
@@ -221,9 +231,10 @@ void selectRunLine(int i) {
     s.SpliceRunA = qint16(s.runLines[size_t(sel(1))].entry);
     s.SpliceRunB = qint16(s.runLines[size_t(sel(2))].entry);
     // Depths in feet and in metres are no measure of each other: such runs are not compared, and
-    // a spliced run holds its depths in one unit.
-    s.unitsDiffer = depthsInFeet(s.HoleRunUnits[size_t(s.SpliceRunA - 1)]) !=
-                    depthsInFeet(s.HoleRunUnits[size_t(s.SpliceRunB - 1)]);
+    // a spliced run holds its depths in one unit. Nor are depths of a unit that is neither.
+    s.unitsDiffer =
+        !unitsRefusal(s).isEmpty() || depthsInFeet(s.HoleRunUnits[size_t(s.SpliceRunA - 1)]) !=
+                                          depthsInFeet(s.HoleRunUnits[size_t(s.SpliceRunB - 1)]);
     if (s.unitsDiffer) return;
     const float ta = s.RunTopDepth[size_t(s.SpliceRunA - 1)];
     const float ba = s.RunBottomDepth[size_t(s.SpliceRunA - 1)];
@@ -257,6 +268,8 @@ QString overlapText(bool& bold) {
     if (s.SpliceRunCount < 2) return QString();
     if (s.unitsDiffer) {
         bold = true;
+        const QString refusal = unitsRefusal(s);
+        if (!refusal.isEmpty()) return refusal;
         return "These runs are in different depth units (" + differingUnits() +
                ") and cannot be spliced";
     }
@@ -334,6 +347,12 @@ bool LoadSpliceData(const QString& path, int run) {
     if (run == 2 && channels != s.SpliceChannel) {
         MsgBox("The selected runs do not hold the same number of logs and cannot be spliced.",
                vbOKOnly + vbExclamation, "Splice");
+        return false;
+    }
+    const QString refusal = depthUnitsRefusal(h.hole.DepthUnits.str(), "splice");
+    if (!refusal.isEmpty()) {
+        MsgBox("The run" + QString("\r\n") + path + "\r\n" + refusal, vbOKOnly + vbExclamation,
+               "Splice");
         return false;
     }
     const bool feet = depthsInFeet(h.hole.DepthUnits.str());

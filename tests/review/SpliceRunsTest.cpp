@@ -591,6 +591,35 @@ TEST_F(SpliceRunsTest, RunsInDifferentDepthUnitsAreRefusedAndRunsInFeetSpliceInF
     }
 }
 
+// A run whose depth unit is neither word has depths of no unit: it is spliced with no run, told
+// why, where it was taken as feet.
+TEST_F(SpliceRunsTest, ARunOfADepthUnitOfNeitherWordIsNotSpliced) {
+    for (const char* word : {"Yards", "", "metres"}) {
+        SCOPED_TRACE(word);
+        spliceState() = SpliceState{};
+        for (const QString& name : QDir(projectDir()).entryList(QDir::Files))
+            QFile::remove(projectFile(name));
+        recordNamedRun("BH1_K120_01.trv", {"Gamma"}, metres(0, 5));
+        const QString path = recordNamedRun("BH1_K120_02.trv", {"Gamma"}, metres(3, 9));
+        QByteArray bytes = fileBytes(path);
+        RunHoleHeader h = holeOf(path);
+        h.DepthUnits = word;
+        bytes.replace(runfile::HoleHeaderOffset, runfile::HoleHeaderSize, h.toBytes());
+        writeBytes(path, bytes);
+        locate();
+        choose({1, 2});
+        const SpliceState& s = spliceState();
+        bool bold = false;
+        EXPECT_EQ(overlapText(bold), "Depth units not Metres or Feet: no splice");
+        EXPECT_TRUE(bold);
+        EXPECT_TRUE(s.unitsDiffer);
+        msgbox.expect(vbOK, "BH1_K120_02.trv\r\nDepth units not Metres or Feet: no splice");
+        EXPECT_FALSE(LoadSpliceData(path, 1));
+        EXPECT_EQ(msgbox.pending(), 0);
+        EXPECT_EQ(fileBytes(path), bytes);
+    }
+}
+
 class SplicePageTest : public SpliceRunsTest {
   protected:
     // The file manager on its splice page with runs 1 and 2 of the hole chosen.
