@@ -150,6 +150,13 @@ void ShowRunDetails(bool onlyOriginal) {
     s.runLines.clear();
     s.SpliceRunCount = 0;
     s.SpliceSelection = {{-1, -1}};
+    // A splice belongs to the runs chosen from this list: the one before, its points and its
+    // file, is forgotten with the list it was chosen from.
+    s.SpliceRunA = s.SpliceRunB = 0;
+    s.SpliceReload = true;
+    s.clearPoints();
+    resetSegments(s);
+    s.SpliceFileName.clear();
     std::vector<bool> inFeet;  // of each listed line
     for (int r = 1; r <= s.HoleRunCount; ++r) {
         const size_t i = size_t(r - 1);

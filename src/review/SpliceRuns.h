@@ -111,7 +111,8 @@ SpliceState& spliceState();
 void LocateDrillHoleRuns(const QString& folder, const QString& hole);
 
 // Reads each run's step and depth range and builds the run list (the runs of kind "SPLICED" left
-// out when onlyOriginal) with the unit of its depths; the selection is forgotten.
+// out when onlyOriginal) with the unit of its depths; the selection is forgotten, and so is the
+// splice of the runs chosen before (its runs, plot, points, segments and file).
 void ShowRunDetails(bool onlyOriginal);
 
 // The run-list line at index i clicked: toggles the selection, forgets the splice points, the

@@ -354,6 +354,9 @@ void frmFile::tooldesc_Click() {
     runEndHeading->setText("End" + inUnit);
     runHeadings->place();
     SetSpliceOptions(false);
+    // No splice until this list's runs are chosen and a point is set on their plot.
+    comsplice->setEnabled(false);
+    comspliceoption->setEnabled(false);
 }
 
 void frmFile::chkrundisplay_Click() {
@@ -400,6 +403,9 @@ void frmFile::runlist_Click() {
     splicePrinted_.clear();
     hideProcedureMarkers();
     selectRunLine(i);
+    // Another choice of runs forgets the splice points: no splice until one is set again.
+    comsplice->setEnabled(false);
+    comspliceoption->setEnabled(false);
     showRunMarkers();
     showSwapColour();
     const SpliceState& s = spliceState();

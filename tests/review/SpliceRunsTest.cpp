@@ -699,6 +699,40 @@ TEST_F(SplicePageTest, ChoosePlotSetAndSpliceTwoRuns) {
     EXPECT_EQ(s.HoleRunCount, 3);
 }
 
+// A splice is made of the runs chosen from the list shown: once the list is chosen again, or other
+// runs are, "Splice now" waits for this splice's runs and point. It ran the splice before again
+// with no run chosen and wrote its file once more.
+TEST_F(SplicePageTest, SpliceNowWaitsForTheRunsOfTheListChosenAgain) {
+    recordNamedRun("BH1_K120_01.trv", {"Gamma"}, metres(0, 5));
+    recordNamedRun("BH1_K120_02.trv", {"Gamma"}, metres(3, 9));
+    for (const bool again : {true, false}) {
+        SCOPED_TRACE(again ? "the list chosen again" : "a run chosen again");
+        frmFile& f = twoRunsChosen();
+        f.complotsplice_Click();
+        f.PtScroll->setValue(f.PtScroll->maximum() / 2);
+        f.comsetsplicept_Click();
+        ASSERT_TRUE(f.comsplice->isEnabled());
+        if (again) {
+            // The splice made, its file written.
+            f.comsplice_Click();
+            f.comproceedYES_Click();
+            ASSERT_TRUE(QFileInfo::exists(projectFile("BH1_K120_03.trv")));
+            f.tooldesc_Click();
+            EXPECT_EQ(spliceState().SpliceRunCount, 0);
+        } else {
+            f.runlist->setListIndex(0);
+        }
+        EXPECT_FALSE(f.comsplice->isEnabled());
+        EXPECT_FALSE(f.comspliceoption->isEnabled());
+        const QStringList files = QDir(projectDir()).entryList(QDir::Files);
+        const QStringList printed = f.splicePrinted();
+        f.comsplice_Click();
+        EXPECT_TRUE(f.picproceed->isHidden());
+        EXPECT_EQ(f.splicePrinted(), printed);
+        EXPECT_EQ(QDir(projectDir()).entryList(QDir::Files), files);
+    }
+}
+
 TEST_F(SplicePageTest, DifferentToolsAskBeforeThePlot) {
     recordNamedRun("BH1_K120_01.trv", {"Gamma"}, metres(0, 5));
     equipmentState().CurrentToolRec.SerialNumber = "SN43";
