@@ -483,6 +483,7 @@ void clearCurrentToolRec() {
 void clearcurrenttoolwinch() {
     EquipmentState& eq = equipmentState();
     clearCurrentToolRec();
+    eq.ToolRefusal.clear();
     WinchRecord& w = eq.CurrentWinchRec;
     w.WinchID = "";
     w.Description = "";
@@ -569,26 +570,31 @@ void loadcurrentttoolwinch() {
     splitListText(eq.CurrentWinch, winchCode, winchSerial);
     eq.CurrentToolIndex = 0;
     eq.CurrentWinchIndex = 0;
+    eq.ToolRefusal.clear();
     if (!toolDatabaseUsable(userDatabasePath())) return;
 
     const ToolDatabase db = readToolDatabase(userDatabasePath());
     platform::setStep(1);
     // The last matching record wins; a damaged one is told and left out.
-    bool damagedMatch = false;
+    std::optional<ToolRecord> damagedMatch;
     for (int i = 1; i <= int(db.tools.size()); ++i) {
         const ToolRecord& t = db.tools[size_t(i - 1)];
         if (t.ToolID.trimmed() == toolCode.trimmed() &&
             t.SerialNumber.trimmed() == toolSerial.trimmed()) {
             if (!toolRecordUsable(userDatabasePath(), t)) {
-                damagedMatch = true;
+                damagedMatch = t;
                 continue;
             }
             eq.CurrentToolRec = t;
             eq.CurrentToolIndex = qint16(i);
         }
     }
-    // The tool chosen cannot be used: no other tool stays in force under its name.
-    if (damagedMatch && eq.CurrentToolIndex == 0) clearCurrentToolRec();
+    // The tool chosen cannot be used: no other tool stays in force under its name, and the
+    // windows that name the tool in force name the refusal instead.
+    if (damagedMatch && eq.CurrentToolIndex == 0) {
+        clearCurrentToolRec();
+        eq.ToolRefusal = toolRecordRefusal(userDatabasePath(), *damagedMatch, "used");
+    }
     for (int j = 1; j <= int(db.winches.size()); ++j) {
         const WinchRecord& w = db.winches[size_t(j - 1)];
         if (w.WinchID.trimmed() == winchCode.trimmed() &&

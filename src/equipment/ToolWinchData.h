@@ -75,11 +75,13 @@ QString listPlainText(const QString& display);
 
 // ---- current tool and winch
 
-// Blanks the identity and command fields of CurrentToolRec and CurrentWinchRec.
+// Blanks the identity and command fields of CurrentToolRec and CurrentWinchRec, and forgets a
+// refusal of the tool chosen (ToolRefusal).
 void clearcurrenttoolwinch();
 // Resolves CurrentTool and CurrentWinch into CurrentToolRec/CurrentToolIndex and
 // CurrentWinchRec/CurrentWinchIndex, builds the tool's CurrentCalibration, and updates the setup
-// window's winch controls (EquipmentState::WinchControls).
+// window's winch controls (EquipmentState::WinchControls). A tool whose record is damaged is told
+// and not in force: ToolRefusal says why.
 void loadcurrentttoolwinch();
 // The winch options refresh: the setup window's winch controls (EquipmentState::WinchControls)
 // show CurrentWinchRec when CurrentWinchIndex names one (a refused value as it is stored, for
