@@ -354,9 +354,11 @@ void frmFile::tooldesc_Click() {
     runEndHeading->setText("End" + inUnit);
     runHeadings->place();
     SetSpliceOptions(false);
-    // No splice until this list's runs are chosen and a point is set on their plot.
+    // No splice until this list's runs are chosen and a point is set on their plot; nothing of
+    // the splice before stays on the picture.
     comsplice->setEnabled(false);
     comspliceoption->setEnabled(false);
+    hideProcedureMarkers();
 }
 
 void frmFile::chkrundisplay_Click() {

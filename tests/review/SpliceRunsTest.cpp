@@ -719,6 +719,9 @@ TEST_F(SplicePageTest, SpliceNowWaitsForTheRunsOfTheListChosenAgain) {
             ASSERT_TRUE(QFileInfo::exists(projectFile("BH1_K120_03.trv")));
             f.tooldesc_Click();
             EXPECT_EQ(spliceState().SpliceRunCount, 0);
+            // Nor do the run markers of its procedure stay on the picture.
+            for (const auto* markers : {&f.imgrun1, &f.imgrun2})
+                for (const QLabel* m : *markers) EXPECT_TRUE(m->isHidden());
         } else {
             f.runlist->setListIndex(0);
         }
