@@ -77,9 +77,11 @@ QString unitsRefusal(const SpliceState& s) {
     return QString();
 }
 
-// "ft" for depths in feet, "m" for depths in metres.
-QString depthUnitAbbreviation(bool feet) {
-    return feet ? QStringLiteral("ft") : QStringLiteral("m");
+// "ft" for depths in feet, "m" for depths in metres, "?" for depths of a unit that is neither.
+QString depthUnitAbbreviation(const QString& depthUnits) {
+    const std::optional<DepthUnits> units = depthUnitsOfField(depthUnits);
+    if (!units) return QStringLiteral("?");
+    return *units == DepthUnits::Feet ? QStringLiteral("ft") : QStringLiteral("m");
 }
 
 void resetSegments(SpliceState& s) {
@@ -157,7 +159,7 @@ void ShowRunDetails(bool onlyOriginal) {
     s.clearPoints();
     resetSegments(s);
     s.SpliceFileName.clear();
-    std::vector<bool> inFeet;  // of each listed line
+    std::vector<QString> units;  // of each listed line
     for (int r = 1; r <= s.HoleRunCount; ++r) {
         const size_t i = size_t(r - 1);
         const QString& path = s.HoleRunFile[i];
@@ -186,16 +188,15 @@ void ShowRunDetails(bool onlyOriginal) {
         const QDate date =
             QLocale::c().toDate(h.hole.Loggingdate.trimmed(), QStringLiteral("dd-MMM-yyyy"));
         s.runLines.push_back({text, date.isValid() ? date.toString("yyyyMMdd") : QString(), r});
-        inFeet.push_back(depthsInFeet(s.HoleRunUnits[i]));
+        units.push_back(depthUnitAbbreviation(s.HoleRunUnits[i]));
     }
-    // The headings name the unit of the listed depths; with runs of both units listed, each line
-    // names its own.
-    const bool anyFeet = std::find(inFeet.begin(), inFeet.end(), true) != inFeet.end();
-    const bool anyMetres = std::find(inFeet.begin(), inFeet.end(), false) != inFeet.end();
-    s.runListUnit = anyFeet && anyMetres ? QString() : depthUnitAbbreviation(anyFeet);
+    // The headings name the unit of the listed depths; with runs of more than one unit listed
+    // (a unit that is neither word included), each line names its own.
+    const bool oneUnit = std::all_of(units.begin(), units.end(),
+                                     [&](const QString& u) { return u == units.front(); });
+    s.runListUnit = units.empty() ? QStringLiteral("m") : oneUnit ? units.front() : QString();
     if (s.runListUnit.isEmpty())
-        for (size_t k = 0; k < s.runLines.size(); ++k)
-            s.runLines[k].text += " " + depthUnitAbbreviation(inFeet[k]);
+        for (size_t k = 0; k < s.runLines.size(); ++k) s.runLines[k].text += " " + units[k];
 }
 
 void selectRunLine(int i) {

@@ -375,6 +375,9 @@ TEST_F(MergeRunsTest, ATickedRunOfADepthUnitOfNeitherWordIsRefused) {
         bytes.replace(runfile::HoleHeaderOffset, runfile::HoleHeaderSize, h.toBytes());
         writeBytes(path, bytes);
         locateMergeRuns(projectDir(), "BH1");
+        // Listed with its depths as held, not taken as feet.
+        EXPECT_EQ(mergeList().MergeRunMinDepth.at(2), 10.0f);
+        EXPECT_EQ(mergeList().MergeRunMaxDepth.at(2), 12.0f);
         tick({1, 3});
         msgbox.expect(vbOK, "BH1_K120_02.trv\r\nDepth units not Metres or Feet: no merge");
         const MergeOutcome out = mergeTickedRuns(projectDir(), "BH1", {"10.0", "12.0", "50"});

@@ -607,6 +607,12 @@ TEST_F(SpliceRunsTest, ARunOfADepthUnitOfNeitherWordIsNotSpliced) {
         bytes.replace(runfile::HoleHeaderOffset, runfile::HoleHeaderSize, h.toBytes());
         writeBytes(path, bytes);
         locate();
+        // Listed with no unit of its own: its depths are named neither metres nor feet.
+        EXPECT_EQ(spliceState().runListUnit, "");
+        ASSERT_EQ(spliceState().runLines.size(), 2u);
+        EXPECT_TRUE(spliceState().runLines[0].text.endsWith(" m"));
+        EXPECT_TRUE(spliceState().runLines[1].text.endsWith("9.000 ?"))
+            << spliceState().runLines[1].text.toStdString();
         choose({1, 2});
         const SpliceState& s = spliceState();
         bool bold = false;
