@@ -179,9 +179,11 @@ bool saveHoleDetails(SetupModel& s) {
     const QString saved = QStringLiteral("the hole details were");
     // Details the boxes do not hold (typed over by blank boxes, or by a hole id typed for a hole
     // that has details) are never lost to a save: the file is kept beside it first, as a damaged
-    // one is. A file marked read-only is refused below, nothing kept of it.
+    // one is. A file marked read-only, or one the running user may not write, is refused below,
+    // nothing kept of it.
+    const QFileInfo existing(*path);
     QString failure;
-    if (!(QFileInfo::exists(*path) && platform::isReadOnly(*path))) {
+    if (!existing.exists() || (!platform::isReadOnly(*path) && existing.isWritable())) {
         if (holeDetailsDamaged(*path))
             failure = keepDamagedHoleFile(*path, subject, reason, saved);
         else if (holeDetailsOtherThan(*path, bytes))
