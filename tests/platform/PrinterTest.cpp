@@ -194,7 +194,9 @@ TEST_F(PrinterTest, AUsersFileNamedLikeThePartFileIsLeftAsItIs) {
         ASSERT_TRUE(job->StartPage());
         job->canvas().TextOut(100, 100, "Pages");
         ASSERT_TRUE(job->EndPage());
-        if (end) EXPECT_TRUE(job->EndDoc());
+        if (end) {
+            EXPECT_TRUE(job->EndDoc());
+        }
         job.reset();
         QFile f(users);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
