@@ -1,5 +1,9 @@
 #include "core/RegistrySettings.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <cmath>
 #include <map>
 #include <optional>
@@ -8,6 +12,7 @@
 #include "core/AppState.h"
 #include "core/BoxNumbers.h"
 #include "core/EventLog.h"
+#include "core/KeptFiles.h"
 #include "core/Settings.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Numbers.h"
@@ -23,9 +28,52 @@ const QString kApp = "Tarvik";
 struct RegistrySettingsState {
     // The operator's hole while a demonstration shows another: "Section/Key" to the stored text.
     std::map<QString, QString> heldHole;
+    // The store's file holds what the program could not use (a value taken as its key's default)
+    // or read (a comment, a line of no key), which the next change, rewriting the whole file,
+    // drops: the file is kept beside it first.
+    bool unreadInFile = false;
 };
 RegistrySettingsState& registryState() {
     return platform::ownedState<RegistrySettingsState>();
+}
+
+// Keeps the store's file beside it, once, before a change drops what the program could not use or
+// read of it. A file that cannot be kept is told in the event log; the settings are saved all the
+// same (a folder that takes no copy takes no rewritten file either).
+void keepUnreadSettings() {
+    RegistrySettingsState& state = registryState();
+    if (!state.unreadInFile) return;
+    state.unreadInFile = false;
+    const QString path = platform::settingsFilePath();
+    if (!QFileInfo(path).isFile()) return;
+    try {
+        keepFileBeside(path, KeepHow::Copy, "replaced", "The settings file",
+                       " before the settings saved replace what could not be used of it");
+    } catch (const platform::RuntimeFault&) {
+        platform::resumeRoutine();
+        logstatus("The settings file " + QDir::toNativeSeparators(path) +
+                      " could not be kept beside it before the settings saved replace it",
+                  false, "RED");
+    }
+}
+
+// Notes that the store's file holds what the program could not use or read.
+void noteUnreadSettings() {
+    registryState().unreadInFile = true;
+    platform::setBeforeSettingsChange(keepUnreadSettings);
+}
+
+// Whether the store's file holds lines the store does not read, which a rewrite drops: comments,
+// and lines that are neither a section nor a key.
+bool holdsUnreadLines(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    for (const QByteArray& raw : file.readAll().split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.isEmpty() || (line.startsWith('[') && line.endsWith(']'))) continue;
+        if (line.startsWith(';') || line.startsWith('#') || !line.contains('=')) return true;
+    }
+    return false;
 }
 
 QString get(const char* section, const char* key, const QString& dflt) {
@@ -86,6 +134,7 @@ const qint16 kSearchCodes[] = {12, 34, 1, 2, 3, 4};
 // default.
 QString unreadable(const char* section, const char* key, const QString& value,
                    const QString& dflt) {
+    noteUnreadSettings();
     logstatus(QString("Setting %1/%2 could not be used (\"%3\") - default \"%4\" taken")
                   .arg(section, key, value, dflt),
               true, "RED");
@@ -177,7 +226,8 @@ bool storedFlag(const char* section, const char* key, bool dflt) {
     if (t.compare("False", Qt::CaseInsensitive) == 0) return false;
     bool ok = false;
     const double v = t.toDouble(&ok);
-    if (ok) return v != 0.0;
+    // "nan" and "inf" read as numbers, but no switch is either.
+    if (ok && std::isfinite(v)) return v != 0.0;
     unreadable(section, key, text, dflt ? "True" : "False");
     return dflt;
 }
@@ -215,6 +265,7 @@ void loadregsettings() {
     const platform::RoutineScope routineScope("Utilities_loadregsettings");
     AppState& app = appState();
     Settings& now = settings();
+    if (holdsUnreadLines(platform::settingsFilePath())) noteUnreadSettings();
 
     // Project: the projects root lies on the stored drive when it is still among the drives a
     // project can live on, else on the first of them.

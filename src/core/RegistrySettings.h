@@ -11,6 +11,9 @@
 // A stored value the program cannot use (not a number, an option the control does not offer, a
 // project name or hole id that would lead out of its folder) is replaced by that key's default,
 // with a red line in the event log, so a damaged store never stops the program from starting.
+// A change to the store rewrites its whole file: before the first change after such a value was
+// read, or while the file holds comments or lines of no key, the file is kept beside it
+// ("<name>.replaced-<date>", core/KeptFiles.h, never over an earlier copy), with an event-log line.
 
 #include <QString>
 

@@ -195,9 +195,22 @@ bool merge_setupfileheader(const MergeInputs& merge, const QString& mergedPath) 
                vbOKOnly + vbExclamation, "Data error");
         return false;
     }
-    // Every ticked run must be a run file whose scans can be read, before anything is written.
-    for (const size_t i : ticked)
-        if (!readableRunFile(merge.MergeRunFile.at(i))) return false;
+    // Every ticked run must be a run file whose scans can be read, at depths of a unit, before
+    // anything is written.
+    for (const size_t i : ticked) {
+        const QString& run = merge.MergeRunFile.at(i);
+        if (!readableRunFile(run)) return false;
+        platform::BinaryFile f(run, platform::BinaryFile::ReadOnly);
+        RunHoleHeader hole;
+        hole.fromBytes(readPadded(f, runfile::HoleHeaderOffset, runfile::HoleHeaderSize));
+        f.close();
+        const QString refusal = depthUnitsRefusal(hole.DepthUnits.str(), "merge");
+        if (!refusal.isEmpty()) {
+            MsgBox("The run" + QString("\r\n") + run + "\r\n" + refusal, vbOKOnly + vbExclamation,
+                   "Data error");
+            return false;
+        }
+    }
     // A new file of the merge's own: whatever holds the name (a run, a link to elsewhere, a
     // folder) is never written over or through.
     const platform::EntryKind held = platform::entryKind(mergedPath);

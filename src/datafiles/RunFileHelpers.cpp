@@ -38,6 +38,11 @@ float storedDepthValue(qint32 thousandths) {
     return float(double(thousandths) * 0.001);
 }
 
+QString depthUnitsRefusal(const QString& depthUnits, const QString& act) {
+    if (depthUnitsOfField(depthUnits)) return QString();
+    return "Depth units not Metres or Feet: no " + act;
+}
+
 bool depthsInFeet(const QString& depthUnits) {
     return depthUnitsOfField(depthUnits) != DepthUnits::Metres;
 }

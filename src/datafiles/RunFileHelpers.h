@@ -23,8 +23,14 @@ std::optional<RunFileDepthRange> runFileDepthRange(const QString& path);
 // Single to the depth, as the text of the depth with three decimals reads.
 float storedDepthValue(qint32 thousandths);
 
+// The refusal of `act` ("export", "splice", "merge") on a run file whose depth unit (its hole
+// header's word) is neither "Metres" nor "Feet", outer blanks aside (a damaged header): its depths
+// name no unit to be read in. "Depth units not Metres or Feet: no <act>"; empty for a file in
+// either unit. Every reader that takes a file's depths in its unit refuses such a file so.
+QString depthUnitsRefusal(const QString& depthUnits, const QString& act);
+
 // Whether a run file's depths are thousandths of a foot: they are for any depth unit but
-// "Metres".
+// "Metres" (a unit that is neither word is refused first, depthUnitsRefusal).
 bool depthsInFeet(const QString& depthUnits);
 
 // A depth held in thousandths of a foot as a run file in metres holds the same depth: in

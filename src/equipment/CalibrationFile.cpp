@@ -132,7 +132,8 @@ int calibrationRecordCount(qint64 length) {
 }
 
 CalibrationFileHeader readCalibrationHeader(platform::BinaryFile& file) {
-    return CalibrationFileHeader::fromBytes(file.read(0, CalibrationFileHeader::Size));
+    // A header cut short reads as if zero-filled, as the version check and the records read it.
+    return CalibrationFileHeader::fromBytes(file.readUpTo(0, CalibrationFileHeader::Size));
 }
 
 CalibrationRecord readCalibrationRecord(platform::BinaryFile& file, int k) {

@@ -33,6 +33,7 @@ std::optional<double> calibrationFileVersion();
 // Whole records in a file of `length` bytes.
 int calibrationRecordCount(qint64 length);
 
+// The header; one cut short (a file of fewer than 128 bytes) reads as if zero-filled.
 CalibrationFileHeader readCalibrationHeader(platform::BinaryFile& file);
 // Record k (from 1).
 CalibrationRecord readCalibrationRecord(platform::BinaryFile& file, int k);

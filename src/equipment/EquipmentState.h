@@ -47,7 +47,10 @@ struct EquipmentState {
     WinchRecord CurrentWinchRec;
     qint16 CurrentToolIndex = 0;   // record number in the user database, 0 when none
     qint16 CurrentWinchIndex = 0;  // the same for the winch
-    qint16 ToolModeIndex = 1;      // current mode, 1 or 2
+    // Why the tool chosen (`CurrentTool`) is not in force, when its record was refused as damaged:
+    // the refusal and what becomes of the tool, as the operator was told them. Empty otherwise.
+    QString ToolRefusal;
+    qint16 ToolModeIndex = 1;  // current mode, 1 or 2
     // A value of the current winch's stored record that the winch options would refuse (a depth
     // factor of 0, beyond 100 either way or of no number; a cable length beyond the Integer the
     // options take): never in force. The record in force holds 0 in its place, so that no depth

@@ -17,9 +17,11 @@ PreRunSetup preRunSetupFromHoleAndEquipment() {
     s.allowlogging = now.AllowLogging;
     const EquipmentState& eq = equipmentState();
     s.WinchID = eq.CurrentWinch;
-    // A demonstration replays a run of the tool its file names, not the one chosen in the setup.
-    s.ToolID =
-        runState().DemoMode ? listPlainText(userToolEntry(eq.CurrentToolRec)) : eq.CurrentTool;
+    // A demonstration replays a run of the tool its file names, not the one chosen in the setup;
+    // a tool refused as damaged is no tool in force.
+    s.ToolID = runState().DemoMode        ? listPlainText(userToolEntry(eq.CurrentToolRec))
+               : eq.ToolRefusal.isEmpty() ? eq.CurrentTool
+                                          : QString();
     s.SamplingMethod = now.SamplingMethodShown;
     s.SamplingStep = now.SamplingStep;
     s.loginches = now.LogInches;

@@ -154,15 +154,28 @@ bool toolRecordUsable(const QString& path, const ToolRecord& tool) {
     return false;
 }
 
-bool toolRecordTakes(const QString& path, const ToolRecord& tool, const QString& act) {
+namespace {
+// "<tool> in <file> cannot be <act>: <why>."; empty for a sound record.
+QString refusalLine(const QString& path, const ToolRecord& tool, const QString& act) {
     const std::optional<QString> problem = toolRecordProblem(tool);
-    if (!problem) return true;
-    const QString refusal = toolRecordName(tool) + " in " + QFileInfo(path).fileName() +
-                            " cannot be " + act + ": " + *problem + ".";
+    if (!problem) return QString();
+    return toolRecordName(tool) + " in " + QFileInfo(path).fileName() + " cannot be " + act + ": " +
+           *problem + ".";
+}
+}  // namespace
+
+bool toolRecordTakes(const QString& path, const ToolRecord& tool, const QString& act) {
+    const QString refusal = refusalLine(path, tool, act);
+    if (refusal.isEmpty()) return true;
     logstatus(refusal, false, "RED");
     MsgBox(refusal + "\r\n\r\n" + damagedToolOutcome(path), vbOKOnly + vbExclamation,
            databaseKind(path).title);
     return false;
+}
+
+QString toolRecordRefusal(const QString& path, const ToolRecord& tool, const QString& act) {
+    const QString refusal = refusalLine(path, tool, act);
+    return refusal.isEmpty() ? refusal : refusal + "\r\n\r\n" + damagedToolOutcome(path);
 }
 
 void keepUserDatabaseBeforeRemoving(const ToolRecord& tool) {

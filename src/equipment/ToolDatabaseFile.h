@@ -55,6 +55,10 @@ bool toolRecordUsable(const QString& path, const ToolRecord& tool);
 // Refuses an act the operator asked of a damaged tool record (`act`: "added", "changed"),
 // telling why each time. False when the record is damaged, true when the act may go on.
 bool toolRecordTakes(const QString& path, const ToolRecord& tool, const QString& act);
+// Why a damaged tool record of the database at `path` takes no `act` ("used"), and what becomes
+// of it, as toolRecordTakes tells them: "<tool> in <file> cannot be <act>: <why>." and the
+// outcome after an empty line. Empty for a sound record.
+QString toolRecordRefusal(const QString& path, const ToolRecord& tool, const QString& act);
 // Keeps the user database beside itself ("<name>.damaged-<date>", core/KeptFiles.h) before a
 // damaged tool record of it is removed; `tool` names the record. A file that cannot be kept is a
 // fault, and nothing is removed.

@@ -332,20 +332,34 @@ void loaduserwinchlist(platform::SBList& list, platform::ComboBox& combo) {
 
 // ---- factory marks
 
+namespace {
+// The codes of the user database's tools (or winches), all 8 characters, case included: none
+// for a user database that is missing. Nothing at all for one that is there but damaged: it says
+// nothing of the operator's equipment, so the factory marks and their file stay as they are.
+std::optional<QStringList> userCodes(bool tools) {
+    const QString user = userDatabasePath();
+    if (!fileExists(user)) return QStringList();
+    if (!toolDatabaseUsable(user)) return std::nullopt;
+    QStringList codes;
+    const ToolDatabase db = readToolDatabase(user);
+    if (tools)
+        for (const auto& t : db.tools) codes << t.ToolID.str();
+    else
+        for (const auto& w : db.winches) codes << w.WinchID.str();
+    return codes;
+}
+}  // namespace
+
 void updatecorvantoollist() {
     const platform::RoutineScope routineScope("ToolWinchData_updatecorvantoollist");
     if (!toolDatabaseUsable(factoryDatabasePath())) return;
-    QStringList userCodes;
-    if (toolDatabaseUsable(userDatabasePath())) {
-        for (const auto& t : readToolDatabase(userDatabasePath()).tools)
-            userCodes << t.ToolID.str();
-    }
+    const std::optional<QStringList> codes = userCodes(true);
+    if (!codes) return;
     ToolDatabase factory = readToolDatabase(factoryDatabasePath());
     for (ToolRecord& tool : factory.tools) {
         // All 8 characters of the code, case included. A damaged record is left byte for byte
         // as it is: no user tool is ever made from it.
-        if (!toolRecordProblem(tool))
-            tool.Selected = userCodes.contains(tool.ToolID.str()) ? -1 : 0;
+        if (!toolRecordProblem(tool)) tool.Selected = codes->contains(tool.ToolID.str()) ? -1 : 0;
         DoEvents();
     }
     writeToolDatabase(factoryDatabasePath(), factory);
@@ -354,14 +368,11 @@ void updatecorvantoollist() {
 void updatecorvanwinchlist() {
     const platform::RoutineScope routineScope("ToolWinchData_updatecorvanwinchlist");
     if (!toolDatabaseUsable(factoryDatabasePath())) return;
-    QStringList userCodes;
-    if (toolDatabaseUsable(userDatabasePath())) {
-        for (const auto& w : readToolDatabase(userDatabasePath()).winches)
-            userCodes << w.WinchID.str();
-    }
+    const std::optional<QStringList> codes = userCodes(false);
+    if (!codes) return;
     ToolDatabase factory = readToolDatabase(factoryDatabasePath());
     for (WinchRecord& winch : factory.winches) {
-        winch.Selected = userCodes.contains(winch.WinchID.str()) ? -1 : 0;
+        winch.Selected = codes->contains(winch.WinchID.str()) ? -1 : 0;
         DoEvents();
     }
     writeToolDatabase(factoryDatabasePath(), factory);
@@ -472,6 +483,7 @@ void clearCurrentToolRec() {
 void clearcurrenttoolwinch() {
     EquipmentState& eq = equipmentState();
     clearCurrentToolRec();
+    eq.ToolRefusal.clear();
     WinchRecord& w = eq.CurrentWinchRec;
     w.WinchID = "";
     w.Description = "";
@@ -558,26 +570,31 @@ void loadcurrentttoolwinch() {
     splitListText(eq.CurrentWinch, winchCode, winchSerial);
     eq.CurrentToolIndex = 0;
     eq.CurrentWinchIndex = 0;
+    eq.ToolRefusal.clear();
     if (!toolDatabaseUsable(userDatabasePath())) return;
 
     const ToolDatabase db = readToolDatabase(userDatabasePath());
     platform::setStep(1);
     // The last matching record wins; a damaged one is told and left out.
-    bool damagedMatch = false;
+    std::optional<ToolRecord> damagedMatch;
     for (int i = 1; i <= int(db.tools.size()); ++i) {
         const ToolRecord& t = db.tools[size_t(i - 1)];
         if (t.ToolID.trimmed() == toolCode.trimmed() &&
             t.SerialNumber.trimmed() == toolSerial.trimmed()) {
             if (!toolRecordUsable(userDatabasePath(), t)) {
-                damagedMatch = true;
+                damagedMatch = t;
                 continue;
             }
             eq.CurrentToolRec = t;
             eq.CurrentToolIndex = qint16(i);
         }
     }
-    // The tool chosen cannot be used: no other tool stays in force under its name.
-    if (damagedMatch && eq.CurrentToolIndex == 0) clearCurrentToolRec();
+    // The tool chosen cannot be used: no other tool stays in force under its name, and the
+    // windows that name the tool in force name the refusal instead.
+    if (damagedMatch && eq.CurrentToolIndex == 0) {
+        clearCurrentToolRec();
+        eq.ToolRefusal = toolRecordRefusal(userDatabasePath(), *damagedMatch, "used");
+    }
     for (int j = 1; j <= int(db.winches.size()); ++j) {
         const WinchRecord& w = db.winches[size_t(j - 1)];
         if (w.WinchID.trimmed() == winchCode.trimmed() &&

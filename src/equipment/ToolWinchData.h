@@ -50,7 +50,8 @@ void loadusertoollist(platform::SBList& list, platform::ComboBox& combo);
 // goes into the setup window's `winchscalefactor`.
 void loaduserwinchlist(platform::SBList& list, platform::ComboBox& combo);
 // Marks each factory tool (winch) `Selected` exactly while the user database holds one of its
-// code, and writes each factory record back in place.
+// code, and writes each factory record back in place. A user database that is there but damaged
+// leaves the marks and the factory file as they are.
 void updatecorvantoollist();
 void updatecorvanwinchlist();
 // `ok` is true when no user tool or winch has that serial number (compared trimmed, as it would
@@ -74,11 +75,13 @@ QString listPlainText(const QString& display);
 
 // ---- current tool and winch
 
-// Blanks the identity and command fields of CurrentToolRec and CurrentWinchRec.
+// Blanks the identity and command fields of CurrentToolRec and CurrentWinchRec, and forgets a
+// refusal of the tool chosen (ToolRefusal).
 void clearcurrenttoolwinch();
 // Resolves CurrentTool and CurrentWinch into CurrentToolRec/CurrentToolIndex and
 // CurrentWinchRec/CurrentWinchIndex, builds the tool's CurrentCalibration, and updates the setup
-// window's winch controls (EquipmentState::WinchControls).
+// window's winch controls (EquipmentState::WinchControls). A tool whose record is damaged is told
+// and not in force: ToolRefusal says why.
 void loadcurrentttoolwinch();
 // The winch options refresh: the setup window's winch controls (EquipmentState::WinchControls)
 // show CurrentWinchRec when CurrentWinchIndex names one (a refused value as it is stored, for

@@ -324,7 +324,11 @@ void frmEquipment::Form_Activate() {
     // warning stands over the pages and the run cannot be accepted.
     if (equipmentMissing(eq.CurrentWinchRec, eq.CurrentToolRec, setup.HoleID,
                          app.Current_project)) {
-        frwhoops.setCaption(missingEquipmentWarning(app.Current_project));
+        // A tool chosen and refused as damaged is named with why, not taken for none chosen.
+        const bool refused =
+            eq.CurrentToolRec.Description.trimmed().isEmpty() && !eq.ToolRefusal.isEmpty();
+        frwhoops.setCaption(refused ? eq.ToolRefusal
+                                    : missingEquipmentWarning(app.Current_project));
         frwhoops.setVisible(true);
         equiptab.setVisible(false);
         comyes.setEnabled(false);

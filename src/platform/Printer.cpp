@@ -9,6 +9,11 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+
 #include <optional>
 
 #include "platform/Paths.h"
@@ -92,6 +97,58 @@ QString freePdfPath(const QString& folder, const QString& documentName) {
     return path;
 }
 
+// The file a PDF's pages are drawn into until the document ends well: a new file the job made
+// itself, beside the printout, under a name no file had ("<printout>.part", else "-2", "-3" ...
+// after it). A user's file of such a name is never opened, emptied or removed: removing the part
+// file removes only the file the job made, found by its identity, not by its name.
+class PartFile {
+  public:
+    // Makes the file; false when the folder takes no new file.
+    bool make(const QString& printout) {
+        for (int n = 1; n < 1000; ++n) {
+            const QString path =
+                printout + QStringLiteral(".part") + (n == 1 ? QString() : QString("-%1").arg(n));
+            const int fd = ::open(QFile::encodeName(path).constData(),
+                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            if (fd < 0) {
+                if (errno == EEXIST) continue;
+                return false;
+            }
+            struct stat made {};
+            if (::fstat(fd, &made) != 0) {
+                // The file just made, still open, cannot be told from another later: it goes.
+                ::unlink(QFile::encodeName(path).constData());
+                ::close(fd);
+                return false;
+            }
+            ::close(fd);
+            path_ = path;
+            device_ = made.st_dev;
+            inode_ = made.st_ino;
+            return true;
+        }
+        return false;
+    }
+    const QString& path() const { return path_; }
+    bool made() const { return !path_.isEmpty(); }
+    // The file became the printout: nothing is left to remove.
+    void taken() { path_.clear(); }
+    // Removes the file when it is still the one made.
+    void remove() {
+        if (path_.isEmpty()) return;
+        const QByteArray name = QFile::encodeName(path_);
+        struct stat now {};
+        if (::lstat(name.constData(), &now) == 0 && now.st_dev == device_ && now.st_ino == inode_)
+            ::unlink(name.constData());
+        path_.clear();
+    }
+
+  private:
+    QString path_;
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
+};
+
 // A job through Qt's printer: a print queue or the PDF writer.
 class QtPrintJob : public PrintJob {
   public:
@@ -117,7 +174,7 @@ class QtPrintJob : public PrintJob {
             canvas_->endPainting();
         }
         // Nor is a half-written PDF left behind; an earlier printout of the same name stays whole.
-        if (!partFile_.isEmpty()) QFile::remove(partFile_);
+        partFile_.remove();
     }
 
     bool valid() const { return qprinter_->isValid(); }
@@ -131,10 +188,8 @@ class QtPrintJob : public PrintJob {
             // ended well.
             const QString folder = printoutsFolder();
             outputFile_ = freePdfPath(folder, documentName);
-            if (!QDir().mkpath(folder)) return false;
-            partFile_ = outputFile_ + QStringLiteral(".part");
-            QFile::remove(partFile_);
-            qprinter_->setOutputFileName(partFile_);
+            if (!QDir().mkpath(folder) || !partFile_.make(outputFile_)) return false;
+            qprinter_->setOutputFileName(partFile_.path());
         }
         QPainter* painter = canvas_->devicePainter();
         started_ = painter && painter->isActive();
@@ -163,13 +218,13 @@ class QtPrintJob : public PrintJob {
         canvas_->endPainting();
         if (!ok || pageOpen_ || pages_ == 0 || qprinter_->printerState() == QPrinter::Error)
             return false;
-        if (partFile_.isEmpty()) return true;
+        if (!partFile_.made()) return true;
         // A file that took the name while the pages were drawn keeps it: the next free one is
         // taken.
         if (QFileInfo::exists(outputFile_) || QFileInfo(outputFile_).isSymLink())
             outputFile_ = freePdfPath(QFileInfo(outputFile_).absolutePath(), qprinter_->docName());
-        if (!QFile::rename(partFile_, outputFile_)) return false;
-        partFile_.clear();
+        if (!QFile::rename(partFile_.path(), outputFile_)) return false;
+        partFile_.taken();
         return true;
     }
 
@@ -182,7 +237,7 @@ class QtPrintJob : public PrintJob {
     bool ended_ = false;
     bool pageOpen_ = false;
     int pages_ = 0;
-    QString partFile_;
+    PartFile partFile_;
 };
 
 // The test printer's job: every call recorded, every page drawn on one surface whose recorded

@@ -2,7 +2,9 @@
 
 #include <QSettings>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace platform {
 
@@ -10,6 +12,7 @@ namespace {
 struct Store {
     QString file;
     std::unique_ptr<QSettings> settings;
+    std::function<void()> beforeChange;
 };
 Store& store() {
     static Store s;
@@ -31,6 +34,12 @@ QSettings& settingsFor(const QString& appName) {
     return *s.settings;
 }
 
+void beforeChange() {
+    // A copy: the hook may install another.
+    const std::function<void()> hook = store().beforeChange;
+    if (hook) hook();
+}
+
 QString groupOf(const QString& appName, const QString& section) {
     // Every application name has its own top level; Tarvik uses only "Tarvik".
     return appName + "/" + section;
@@ -42,6 +51,14 @@ void setSettingsFile(const QString& path) {
     if (s.settings) s.settings->sync();
     s.settings.reset();
     s.file = path;
+}
+
+QString settingsFilePath() {
+    return settingsFor("Tarvik").fileName();
+}
+
+void setBeforeSettingsChange(std::function<void()> hook) {
+    store().beforeChange = std::move(hook);
 }
 
 void syncSettings() {
@@ -61,6 +78,7 @@ QString GetSetting(const QString& appName, const QString& section, const QString
 
 void SaveSetting(const QString& appName, const QString& section, const QString& key,
                  const QString& value) {
+    platform::beforeChange();
     QSettings& s = platform::settingsFor(appName);
     s.beginGroup(platform::groupOf(appName, section));
     s.setValue(key, value);
@@ -68,6 +86,7 @@ void SaveSetting(const QString& appName, const QString& section, const QString& 
 }
 
 void DeleteSetting(const QString& appName, const QString& section, const QString& key) {
+    platform::beforeChange();
     QSettings& s = platform::settingsFor(appName);
     s.beginGroup(platform::groupOf(appName, section));
     if (key.isEmpty()) {

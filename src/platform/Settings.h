@@ -11,9 +11,17 @@ void SaveSetting(const QString& appName, const QString& section, const QString& 
 // Deletes one key, or the whole section when key is empty.
 void DeleteSetting(const QString& appName, const QString& section, const QString& key = QString());
 
+#include <functional>
+
 namespace platform {
 // Keeps the store in this file (empty: the user's own store again).
 void setSettingsFile(const QString& path);
+// The file the store is kept in.
+QString settingsFilePath();
+// Runs `hook` before each change to the store (SaveSetting, DeleteSetting), while the store's file
+// is still as it was read: a change rewrites the whole file, and what the store could not read of
+// it (comments, lines of no key) is then gone. Empty: nothing runs.
+void setBeforeSettingsChange(std::function<void()> hook);
 // Writes everything pending to disk.
 void syncSettings();
 }  // namespace platform

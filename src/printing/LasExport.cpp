@@ -16,6 +16,7 @@
 #include "datafiles/LasReader.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/NoData.h"
+#include "datafiles/RunFileHelpers.h"
 #include "datafiles/RunFileRecords.h"
 #include "datafiles/RunFileScreen.h"
 #include "platform/Clock.h"
@@ -344,7 +345,7 @@ LasExportOutcome writeLasExport(const LasExportSettings& settings, const QString
         return refused(QStringLiteral("Not sampled by DEPTH: no export"));
     // A header whose depth unit is neither word (a damaged file) gives no unit to name the depths
     // in, nor the step in: a file of them called metres would be false.
-    if (!units) return refused(QStringLiteral("Depth units not Metres or Feet: no export"));
+    if (!units) return refused(depthUnitsRefusal(hole.DepthUnits.str(), QStringLiteral("export")));
     const GridStep grid = gridStep(stepMultiplier(settings.ExportStep) * 0.01 *
                                    double(hole.SamplingStep) * unitsPerMetre);
     if (!(grid.step > 0.0)) return refused(QStringLiteral("Sampling step too small to export"));

@@ -518,6 +518,13 @@ bool saveprinttemplate(const QString& name) {
     // The template is the record alone, whatever a file of the name held before. A template that
     // cannot be written is named and the operator may choose another name: printing goes on.
     const QString path = templateFile(trimmed);
+    // A template marked read-only keeps its settings whoever runs the program, as a run file does.
+    if (runFileReadOnly(path)) {
+        MsgBox("The template " + trimmed +
+                   " could not be saved: " + QDir::toNativeSeparators(path) + " is read-only.",
+               vbExclamation, QStringLiteral("Print template"));
+        return false;
+    }
     try {
         // A template the program could not read keeps its bytes beside it.
         if (QFileInfo(path).isFile() && templateDamaged(path))

@@ -20,7 +20,7 @@ void SetCurrentStyle();
 bool SavePrintSettings(int keepStamp);
 // Writes the settings as the print template `name` (the program folder's <name>.tpr, exactly
 // one record long). False, with a message, for a name that is no single file name or a file that
-// cannot be written.
+// cannot be written or is marked read-only (runFileReadOnly), the file then left as it was.
 bool saveprinttemplate(const QString& name);
 
 // Why the plotted logs of a stored print record (of a run file or a template) cannot be true: a log

@@ -48,9 +48,8 @@ double caliperRadiusFactor(std::optional<CaliperUnits> units) {
     return 0;
 }
 
-DepthUnits caliperDepthUnitsOf(const QString& fileUnits) {
-    return fileUnits.trimmed().toLower() == QLatin1String("metres") ? DepthUnits::Metres
-                                                                    : DepthUnits::Feet;
+std::optional<DepthUnits> caliperDepthUnitsOf(const QString& fileUnits) {
+    return depthUnitsOfField(fileUnits);
 }
 
 double caliperOffsetInDepthUnits(float offsetCm, DepthUnits depthUnits) {

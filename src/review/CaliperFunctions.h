@@ -34,9 +34,10 @@ QString normalisedCaliperUnits(const QString& unitText);
 // A caliper value to the hole radius in metres (0 for a unit not known).
 double caliperRadiusFactor(std::optional<CaliperUnits> units);
 
-// The depth unit of a run file as the caliper functions read its word: "metres" in any letter
-// case, outer blanks aside, is metres; any other word is feet.
-DepthUnits caliperDepthUnitsOf(const QString& fileUnits);
+// The depth unit of a run file as the caliper functions read its word: "Metres" or "Feet", outer
+// blanks aside, as every reader of run files reads it; nothing for any other word, whose depths
+// give no volume (depthUnitsRefusal).
+std::optional<DepthUnits> caliperDepthUnitsOf(const QString& fileUnits);
 
 // The sensor offset (centimetres) in the file's depth unit.
 double caliperOffsetInDepthUnits(float offsetCm, DepthUnits depthUnits);

@@ -74,8 +74,9 @@ void locateMergeRuns(const QString& folder, const QString& hole) {
         RunToolRecord tool;
         tool.fromBytes(readPadded(f, runfile::ToolRecordOffset, runfile::ToolRecordSize));
         // The list and the merge work in metres: a run logged in feet offers its depths as a run
-        // logged in metres would hold them.
-        const bool feet = depthsInFeet(holeHeader.DepthUnits.str());
+        // logged in metres would hold them. A run of a unit that is neither offers them as held:
+        // the merge refuses it.
+        const bool feet = depthUnitsOfField(holeHeader.DepthUnits.str()) == DepthUnits::Feet;
         const auto metres = [&](qint64 at) {
             const qint32 stored = storedScanDepth(f, at);
             return storedDepthValue(feet ? qint32(metreThousandthsOfFeet(stored)) : stored);

@@ -69,9 +69,21 @@ QString differingUnits() {
            s.HoleRunUnits[size_t(s.SpliceRunB - 1)].trimmed();
 }
 
-// "ft" for depths in feet, "m" for depths in metres.
-QString depthUnitAbbreviation(bool feet) {
-    return feet ? QStringLiteral("ft") : QStringLiteral("m");
+// Why the two chosen runs cannot be spliced for their depth units: the refusal of the first whose
+// unit is neither word; empty when both have one.
+QString unitsRefusal(const SpliceState& s) {
+    for (const int entry : {s.SpliceRunA, s.SpliceRunB}) {
+        const QString refusal = depthUnitsRefusal(s.HoleRunUnits[size_t(entry - 1)], "splice");
+        if (!refusal.isEmpty()) return refusal;
+    }
+    return QString();
+}
+
+// "ft" for depths in feet, "m" for depths in metres, "?" for depths of a unit that is neither.
+QString depthUnitAbbreviation(const QString& depthUnits) {
+    const std::optional<DepthUnits> units = depthUnitsOfField(depthUnits);
+    if (!units) return QStringLiteral("?");
+    return *units == DepthUnits::Feet ? QStringLiteral("ft") : QStringLiteral("m");
 }
 
 void resetSegments(SpliceState& s) {
@@ -139,7 +151,14 @@ void ShowRunDetails(bool onlyOriginal) {
     s.runLines.clear();
     s.SpliceRunCount = 0;
     s.SpliceSelection = {{-1, -1}};
-    std::vector<bool> inFeet;  // of each listed line
+    // A splice belongs to the runs chosen from this list: the one before, its points and its
+    // file, is forgotten with the list it was chosen from.
+    s.SpliceRunA = s.SpliceRunB = 0;
+    s.SpliceReload = true;
+    s.clearPoints();
+    resetSegments(s);
+    s.SpliceFileName.clear();
+    std::vector<QString> units;  // of each listed line
     for (int r = 1; r <= s.HoleRunCount; ++r) {
         const size_t i = size_t(r - 1);
         const QString& path = s.HoleRunFile[i];
@@ -168,16 +187,15 @@ void ShowRunDetails(bool onlyOriginal) {
         const QDate date =
             QLocale::c().toDate(h.hole.Loggingdate.trimmed(), QStringLiteral("dd-MMM-yyyy"));
         s.runLines.push_back({text, date.isValid() ? date.toString("yyyyMMdd") : QString(), r});
-        inFeet.push_back(depthsInFeet(s.HoleRunUnits[i]));
+        units.push_back(depthUnitAbbreviation(s.HoleRunUnits[i]));
     }
-    // The headings name the unit of the listed depths; with runs of both units listed, each line
-    // names its own.
-    const bool anyFeet = std::find(inFeet.begin(), inFeet.end(), true) != inFeet.end();
-    const bool anyMetres = std::find(inFeet.begin(), inFeet.end(), false) != inFeet.end();
-    s.runListUnit = anyFeet && anyMetres ? QString() : depthUnitAbbreviation(anyFeet);
+    // The headings name the unit of the listed depths; with runs of more than one unit listed
+    // (a unit that is neither word included), each line names its own.
+    const bool oneUnit = std::all_of(units.begin(), units.end(),
+                                     [&](const QString& u) { return u == units.front(); });
+    s.runListUnit = units.empty() ? QStringLiteral("m") : oneUnit ? units.front() : QString();
     if (s.runListUnit.isEmpty())
-        for (size_t k = 0; k < s.runLines.size(); ++k)
-            s.runLines[k].text += " " + depthUnitAbbreviation(inFeet[k]);
+        for (size_t k = 0; k < s.runLines.size(); ++k) s.runLines[k].text += " " + units[k];
 }
 
 void selectRunLine(int i) {
@@ -220,9 +238,10 @@ void selectRunLine(int i) {
     s.SpliceRunA = qint16(s.runLines[size_t(sel(1))].entry);
     s.SpliceRunB = qint16(s.runLines[size_t(sel(2))].entry);
     // Depths in feet and in metres are no measure of each other: such runs are not compared, and
-    // a spliced run holds its depths in one unit.
-    s.unitsDiffer = depthsInFeet(s.HoleRunUnits[size_t(s.SpliceRunA - 1)]) !=
-                    depthsInFeet(s.HoleRunUnits[size_t(s.SpliceRunB - 1)]);
+    // a spliced run holds its depths in one unit. Nor are depths of a unit that is neither.
+    s.unitsDiffer =
+        !unitsRefusal(s).isEmpty() || depthsInFeet(s.HoleRunUnits[size_t(s.SpliceRunA - 1)]) !=
+                                          depthsInFeet(s.HoleRunUnits[size_t(s.SpliceRunB - 1)]);
     if (s.unitsDiffer) return;
     const float ta = s.RunTopDepth[size_t(s.SpliceRunA - 1)];
     const float ba = s.RunBottomDepth[size_t(s.SpliceRunA - 1)];
@@ -256,6 +275,8 @@ QString overlapText(bool& bold) {
     if (s.SpliceRunCount < 2) return QString();
     if (s.unitsDiffer) {
         bold = true;
+        const QString refusal = unitsRefusal(s);
+        if (!refusal.isEmpty()) return refusal;
         return "These runs are in different depth units (" + differingUnits() +
                ") and cannot be spliced";
     }
@@ -333,6 +354,12 @@ bool LoadSpliceData(const QString& path, int run) {
     if (run == 2 && channels != s.SpliceChannel) {
         MsgBox("The selected runs do not hold the same number of logs and cannot be spliced.",
                vbOKOnly + vbExclamation, "Splice");
+        return false;
+    }
+    const QString refusal = depthUnitsRefusal(h.hole.DepthUnits.str(), "splice");
+    if (!refusal.isEmpty()) {
+        MsgBox("The run" + QString("\r\n") + path + "\r\n" + refusal, vbOKOnly + vbExclamation,
+               "Splice");
         return false;
     }
     const bool feet = depthsInFeet(h.hole.DepthUnits.str());

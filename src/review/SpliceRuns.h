@@ -57,7 +57,8 @@ struct SpliceState {
     qint16 SpliceOverlapB = 0;  // 1 run 1 within run 2; 2 run 2 within run 1
     qint16 SpliceOverlapA = 0;  // 1 run 1 the upper of a partial overlap; 2 run 2
     float overlapLength = 0.0f;
-    // The two runs' depths are in different units: there is no overlap to tell and no splice.
+    // The two runs' depths are in different units, or one's unit is neither "Metres" nor "Feet":
+    // there is no overlap to tell and no splice.
     bool unitsDiffer = false;
 
     // ---- the two runs' scans (run 1 and 2), in increasing depth: column 1 the depth as stored,
@@ -110,7 +111,8 @@ SpliceState& spliceState();
 void LocateDrillHoleRuns(const QString& folder, const QString& hole);
 
 // Reads each run's step and depth range and builds the run list (the runs of kind "SPLICED" left
-// out when onlyOriginal) with the unit of its depths; the selection is forgotten.
+// out when onlyOriginal) with the unit of its depths; the selection is forgotten, and so is the
+// splice of the runs chosen before (its runs, plot, points, segments and file).
 void ShowRunDetails(bool onlyOriginal);
 
 // The run-list line at index i clicked: toggles the selection, forgets the splice points, the
@@ -119,8 +121,9 @@ void ShowRunDetails(bool onlyOriginal);
 void selectRunLine(int i);
 
 // The overlap text for the panel and whether it is bold; empty with fewer than two runs. The
-// overlap is told in the runs' depth unit; runs in different depth units get the reason they are
-// not spliced.
+// overlap is told in the runs' depth unit; runs in different depth units, or a run whose unit is
+// neither "Metres" nor "Feet" ("Depth units not Metres or Feet: no splice"), get the reason they
+// are not spliced.
 QString overlapText(bool& bold);
 
 // The plotted depth range: both runs whole (complete), the overlap or the gap widened by 15 %
@@ -132,8 +135,8 @@ void GetSpliceDepthLimits(bool complete, bool overlap);
 float spliceGridInterval(float span);
 
 // Loads the scans of a run file into slot run (1 or 2). False, after a message, for a file the
-// run-file check refuses, one with more scans than a slot holds, or a second run whose channels
-// or depth units differ from the first's.
+// run-file check refuses, one with more scans than a slot holds, one whose depth unit is neither
+// "Metres" nor "Feet", or a second run whose channels or depth units differ from the first's.
 bool LoadSpliceData(const QString& path, int run);
 
 // The segments of the spliced log from the splice points (nothing while point 1 is not above 0).

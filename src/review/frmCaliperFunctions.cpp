@@ -92,6 +92,7 @@ void frmCaliperFunctions::Form_Load() {
     piceng->hide();
     ShowCurrentCaliperDetails();
     platform::setStep(1);
+    depthUnits.reset();
     const std::optional<RunFileDepthRange> range =
         caliper ? runFileDepthRange(CaliperFileName) : std::nullopt;
     if (!range) {
@@ -100,11 +101,17 @@ void frmCaliperFunctions::Form_Load() {
         return;
     }
     platform::setStep(2);
-    comcalc->setEnabled(range->scans > 0);
     CaliperDepthUnits = range->units.toLower();
     depthUnits = caliperDepthUnitsOf(range->units);
+    // Depths of no unit give no volume, nor a range to show.
+    if (!depthUnits) {
+        comcalc->setEnabled(false);
+        lbdepthrange->setText(depthUnitsRefusal(range->units, "hole volume"));
+        return;
+    }
+    comcalc->setEnabled(range->scans > 0);
     // The range as the readings' depths are compared with the typed depths: the same Singles.
-    const double offset = caliperOffsetInDepthUnits(caliper->offset, depthUnits);
+    const double offset = caliperOffsetInDepthUnits(caliper->offset, *depthUnits);
     CaliperStartDepth = caliperDepth(std::min(range->firstStored, range->lastStored), offset);
     CaliperEndDepth = caliperDepth(std::max(range->firstStored, range->lastStored), offset);
     lbdepthrange->setText("Caliper log depth range is  " + Format(CaliperStartDepth, "##,##0.00") +
@@ -174,7 +181,7 @@ void frmCaliperFunctions::comcalc_Click() {
     picvol->Cls();
     piceng->hide();
     picvol->setFontBold(false);
-    if (!caliper) return;
+    if (!caliper || !depthUnits) return;
     platform::setStep(1);
     // The depths as typed, held as the range is (single precision): a text that is no depth is
     // refused, as are a start less than the log's first depth and an end greater than its last.
@@ -222,7 +229,7 @@ void frmCaliperFunctions::comcalc_Click() {
     Wait(250);
     platform::setStep(4);
     const LoadedLogStore& st = loadedLogStore();
-    const double offset = caliperOffsetInDepthUnits(caliper->offset, depthUnits);
+    const double offset = caliperOffsetInDepthUnits(caliper->offset, *depthUnits);
     const double factor = caliperRadiusFactor(caliper->units);
     const int log = caliper->channel + 1;  // log 1 is the depth, log 2 channel 1
     std::vector<CaliperReading> readings;
@@ -235,7 +242,7 @@ void frmCaliperFunctions::comcalc_Click() {
             {double(caliperDepthOfLoaded(st.logData(1, 1, s), offset)), double(value) * factor});
     }
     QString refusal;
-    const auto v = holeVolume(readings, start, end, depthUnits, caliper->units, refusal);
+    const auto v = holeVolume(readings, start, end, *depthUnits, caliper->units, refusal);
     picvol->Cls();
     if (!v) {
         piceng->hide();

@@ -35,9 +35,10 @@ class frmCaliperFunctions : public platform::Form,
 
     // What the file's header says of its caliper channel, and the caliper log's depth range.
     std::optional<CaliperChannel> caliper;
-    // The file's depth unit as the window shows it (its word in small letters) and reads it.
+    // The file's depth unit as the window shows it (its word in small letters) and reads it; none
+    // for a word that is neither "Metres" nor "Feet", which gives no volume.
     QString CaliperDepthUnits;
-    DepthUnits depthUnits = DepthUnits::Metres;
+    std::optional<DepthUnits> depthUnits;
     float CaliperStartDepth = 0.0f;
     float CaliperEndDepth = 0.0f;
 

@@ -354,6 +354,11 @@ void frmFile::tooldesc_Click() {
     runEndHeading->setText("End" + inUnit);
     runHeadings->place();
     SetSpliceOptions(false);
+    // No splice until this list's runs are chosen and a point is set on their plot; nothing of
+    // the splice before stays on the picture.
+    comsplice->setEnabled(false);
+    comspliceoption->setEnabled(false);
+    hideProcedureMarkers();
 }
 
 void frmFile::chkrundisplay_Click() {
@@ -400,6 +405,9 @@ void frmFile::runlist_Click() {
     splicePrinted_.clear();
     hideProcedureMarkers();
     selectRunLine(i);
+    // Another choice of runs forgets the splice points: no splice until one is set again.
+    comsplice->setEnabled(false);
+    comspliceoption->setEnabled(false);
     showRunMarkers();
     showSwapColour();
     const SpliceState& s = spliceState();

@@ -51,6 +51,14 @@ bool holeDetailsDamaged(const QString& path) {
     return bytes != HoleDetailsRecord::fromBytes(bytes).toBytes();
 }
 
+// Whether the hole's details file is there and holds other details than `bytes`; a file that
+// cannot be read may hold any.
+bool holeDetailsOtherThan(const QString& path, const QByteArray& bytes) {
+    if (!QFileInfo(path).isFile()) return false;
+    QFile file(path);
+    return !file.open(QIODevice::ReadOnly) || file.readAll() != bytes;
+}
+
 // A hole-detail box's number as the Hole tab takes it (its Save refuses a text it cannot take
 // first): the number the box showed for one it cannot take.
 float boxNumber(const SetupModel& s, const platform::TextBox& box) {
@@ -128,16 +136,25 @@ QString replaceHoleFile(const QString& path, const QByteArray& bytes) {
     return QString();
 }
 
-QString keepDamagedHoleFile(const QString& path, const QString& subject, const QString& reason,
-                            const QString& saved) {
+namespace {
+// Keeps a hole file beside it under `tag` before a save replaces it; the message that nothing was
+// saved when it cannot be kept.
+QString keepHoleFile(const QString& path, const QString& tag, const QString& subject,
+                     const QString& reason, const QString& saved) {
     try {
-        keepFileBeside(path, KeepHow::Copy, "damaged", subject, reason);
+        keepFileBeside(path, KeepHow::Copy, tag, subject, reason);
     } catch (const platform::RuntimeFault&) {
         platform::resumeRoutine();
         return "The file " + QDir::toNativeSeparators(path) + " could not be kept beside it, so " +
                saved + " not saved. It was left as it was.";
     }
     return QString();
+}
+}  // namespace
+
+QString keepDamagedHoleFile(const QString& path, const QString& subject, const QString& reason,
+                            const QString& saved) {
+    return keepHoleFile(path, "damaged", subject, reason, saved);
 }
 
 bool saveHoleDetails(SetupModel& s) {
@@ -157,12 +174,23 @@ bool saveHoleDetails(SetupModel& s) {
     }
     const std::optional<QString> path = holeFilePath(s.HoleID.Text(), kHoleDetailsEnding);
     if (!path) return false;
+    const QByteArray bytes = holeDetailsFromBoxes(s).toBytes();
+    const QString subject = QStringLiteral("The hole details file");
+    const QString reason = QStringLiteral(" before the hole details saved replace it");
+    const QString saved = QStringLiteral("the hole details were");
+    // Details the boxes do not hold (typed over by blank boxes, or by a hole id typed for a hole
+    // that has details) are never lost to a save: the file is kept beside it first, as a damaged
+    // one is. A file marked read-only, or one the running user may not write, is refused below,
+    // nothing kept of it.
+    const QFileInfo existing(*path);
     QString failure;
-    if (holeDetailsDamaged(*path))
-        failure = keepDamagedHoleFile(*path, "The hole details file",
-                                      " before the hole details saved replace it",
-                                      "the hole details were");
-    if (failure.isEmpty()) failure = replaceHoleFile(*path, holeDetailsFromBoxes(s).toBytes());
+    if (!existing.exists() || (!platform::isReadOnly(*path) && existing.isWritable())) {
+        if (holeDetailsDamaged(*path))
+            failure = keepDamagedHoleFile(*path, subject, reason, saved);
+        else if (holeDetailsOtherThan(*path, bytes))
+            failure = keepHoleFile(*path, "replaced", subject, reason, saved);
+    }
+    if (failure.isEmpty()) failure = replaceHoleFile(*path, bytes);
     if (!failure.isEmpty()) {
         MsgBox(failure, vbCritical | vbOKOnly, kSaveTitle);
         return false;

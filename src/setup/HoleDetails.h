@@ -48,7 +48,9 @@ QString keepDamagedHoleFile(const QString& path, const QString& subject, const Q
 // "Save hole details": the boxes into the current hole's details file. Says what is missing or
 // what failed in a message (critical, OK, `title`) and returns false. A details file that is not
 // the one record the boxes show (bytes beyond it or a record cut short, or spare bytes that are not
-// zero) is kept beside it first.
+// zero) is kept beside it first ("damaged"), and so is one that holds other details than the boxes
+// ("replaced"): a save never loses details the boxes did not show. A file marked read-only is
+// refused, nothing kept of it.
 bool saveHoleDetails(SetupModel& s);
 // Reads a hole's details file into the boxes, sets `HoleID`, `CurrentHole` and the "General" tab.
 // A hole id that cannot name a file, or a file that cannot be read, changes nothing (message).

@@ -396,6 +396,7 @@ void frmSetup::ToolID_Click() {
     if (model_.ToolID.ListIndex() < 0) return;
     equipmentState().CurrentTool = model_.ToolID.Text();
     loadcurrentttoolwinch();
+    showNoRefusedTool();
 }
 
 void frmSetup::WinchID_Click() {

@@ -262,6 +262,8 @@ class frmSetup : public platform::Form, public platform::DefaultInstance<frmSetu
     // The current tool and winch chosen again in `ToolID` and `WinchID`, then loaded, so that the
     // boxes, the records and their numbers agree after the user lists were filled again.
     void chooseCurrentEquipment();
+    // After the current tool was loaded: a tool refused as damaged is chosen in `ToolID` no more.
+    void showNoRefusedTool();
     // After a tool parameter update: the lists filled again, the tool at `position` shown again
     // (and the sensor at `sensor` when not negative), the current equipment loaded again.
     void reloadAfterToolUpdate(int position, int sensor = -1);

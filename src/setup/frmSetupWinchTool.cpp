@@ -138,6 +138,12 @@ void frmSetup::chooseCurrentEquipment() {
             if (box->List(i).trimmed() == current.trimmed()) box->setListIndex(i);
     }
     loadcurrentttoolwinch();
+    showNoRefusedTool();
+}
+
+void frmSetup::showNoRefusedTool() {
+    // A tool refused as damaged is not in force: the box shows none, as OK then keeps.
+    if (!equipmentState().ToolRefusal.isEmpty()) model_.ToolID.setListIndex(-1);
 }
 
 // ---------------------------------------------------------------------------------------------

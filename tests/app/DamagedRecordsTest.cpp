@@ -180,8 +180,10 @@ TEST_P(DamagedRecords, EveryActGoesOnTheRecordIsToldOnceAndNoFileChanges) {
         }
         setupModel().ToolID.setListIndex(1);
         EXPECT_EQ(eq.CurrentToolRec.ToolID.trimmed(), "K101");
+        // The damaged tool chosen again in the box is not taken: the box shows no tool.
         setupModel().ToolID.setListIndex(0);
         EXPECT_EQ(eq.CurrentToolRec.ToolID.trimmed(), toolDamaged ? "" : "K120");
+        EXPECT_EQ(setupModel().ToolID.ListIndex(), toolDamaged ? -1 : 0);
         w.cmdclose.Click();
     });
     controls(screen).controlbar.click("MB-Setup");

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <map>
 
@@ -10,6 +12,7 @@
 #include "equipment/EquipmentState.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
+#include "platform/Format.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
@@ -571,4 +574,60 @@ TEST_F(RegistrySettingsTest, TheSavedFileKeepsItsBytes) {
         const QString bytes = QString::fromLatin1(f.readAll()).replace(root(), "<root>");
         EXPECT_EQ(bytes.toStdString(), c.file) << n;
     }
+}
+
+// A save rewrites the whole settings file: what the program could not use of it (a value taken as
+// its key's default) or read (a comment, a line of no key) was dropped, nothing kept. The file is
+// kept beside it before the first rewrite that drops such a thing, once, never over an earlier
+// copy; a file the program reads whole is rewritten with nothing kept.
+TEST_F(RegistrySettingsTest, AFileWithWhatCouldNotBeUsedIsKeptBesideBeforeTheFirstSave) {
+    const struct {
+        const char* what;
+        const char* file;
+        bool kept;
+    } cases[] = {
+        // "nan" reads as a number, yet no switch is one: it was taken as True untold.
+        {"a switch of nan", "[Tarvik]\nSetup\\Search=nan\n", true},
+        {"a switch of inf", "[Tarvik]\nSetup\\Search=inf\n", true},
+        {"a number of no number", "[Tarvik]\nWinchTool\\AllowLogging=yes\n", true},
+        {"a comment", "; the office's settings\n[Tarvik]\nSetup\\Search=False\n", true},
+        {"a line of no key", "[Tarvik]\nSetup\\Search=False\nthe end\n", true},
+        {"values it reads whole", "[Tarvik]\nSetup\\Search=False\nSetup\\VekComms=34\n", false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::resetAllState();
+        installStoredEquipment();
+        const QString path = root() + QString("/case-%1/Tarvik.ini").arg(++n);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.file);
+        }
+        platform::setSettingsFile(path);
+        QFile::remove(eventLogFilePath(Now()));
+        loadregsettings();
+        if (QString(c.what).startsWith("a switch")) {
+            EXPECT_TRUE(eventLog().contains("Setting Setup/Search could not be used"))
+                << eventLog().toStdString();
+        }
+        saveregsettings();
+        saveregsettings();
+        const QString kept = path + ".replaced-" + Format(Now(), "dd-mmm-yyyy");
+        QStringList expected{"Tarvik.ini"};
+        if (c.kept) expected << QFileInfo(kept).fileName();
+        EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::Files, QDir::Name), expected);
+        if (!c.kept) continue;
+        QFile copy(kept);
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copy.readAll(), QByteArray(c.file));
+        EXPECT_TRUE(eventLog().contains("The settings file " + QDir::toNativeSeparators(path) +
+                                        " is kept as " + QFileInfo(kept).fileName() +
+                                        " before the settings saved replace what could not be "
+                                        "used of it."))
+            << eventLog().toStdString();
+    }
+    platform::setSettingsFile(root() + "/settings.ini");
 }

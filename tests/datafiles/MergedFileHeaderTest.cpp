@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include "RunFileFixture.h"
+#include "datafiles/RunFileHelpers.h"
 #include "datafiles/RunFileReader.h"
 #include "platform/Numbers.h"
 
@@ -261,6 +262,35 @@ TEST_F(MergedFileHeaderTest, ANameHeldByALinkIsNotWrittenThrough) {
     }
     EXPECT_FALSE(QFileInfo::exists(elsewhere + "/gone.trv"));
     EXPECT_EQ(fileBytes(elsewhere + "/theirs.trv"), "another folder's file");
+}
+
+// A run's depths are in metres or in feet only by those words; a ticked run of any other word
+// (a damaged header) is refused before anything is written, as the LAS export refuses it.
+TEST_F(MergedFileHeaderTest, ATickedRunOfADepthUnitOfNeitherWordIsRefused) {
+    const struct {
+        const char* word;
+        bool refused;
+    } cases[] = {{"Metres", false}, {"Feet  ", false}, {" Feet", false}, {"Yards", true},
+                 {"", true},        {"FEET", true},    {"metres", true}};
+    const MergeInputs m = twoRuns();
+    const QString run = projectFile("Hole7_GAMMA_02.trv");
+    const QString merged = projectFile("Hole7_mergedlog_01.trv");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        QFile::remove(merged);
+        EXPECT_EQ(depthUnitsRefusal(c.word, "merge"),
+                  c.refused ? "Depth units not Metres or Feet: no merge" : "");
+        QByteArray bytes = fileBytes(run);
+        RunHoleHeader h = holeOf(run);
+        h.DepthUnits = c.word;
+        bytes.replace(runfile::HoleHeaderOffset, runfile::HoleHeaderSize, h.toBytes());
+        platform::replaceFileAtomically(run, bytes);
+        if (c.refused) msgbox.expect(vbOK, run + "\r\nDepth units not Metres or Feet: no merge");
+        EXPECT_EQ(merge_setupfileheader(m, merged), !c.refused);
+        EXPECT_EQ(msgbox.pending(), 0);
+        EXPECT_EQ(QFileInfo::exists(merged), !c.refused);
+        EXPECT_EQ(fileBytes(run), bytes);
+    }
 }
 
 TEST_F(MergedFileHeaderTest, GridsBeyondTheFileOrTheStoreAreRefusedAndLeaveNoFile) {

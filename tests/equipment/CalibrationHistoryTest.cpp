@@ -457,6 +457,34 @@ TEST_F(CalibrationHistory, TheListingHasOneLinePerRecord) {
     EXPECT_TRUE(lines[2].isEmpty());
 }
 
+// A file shorter than its header whose version reads as a number holds no record: the listing
+// and the readers of the history find none (the listing faulted, error 62), the file as it was.
+TEST_F(CalibrationHistory, AFileShorterThanItsHeaderListsNoRecord) {
+    writeUser({tool("K120", "Temp", {{"TEMPERATURE", "Deg C"}}, "T-1")}, {});
+    eq.CurrentTool = "K120    Temp  SN-T-1";
+    for (const int length : {1, 10, 127}) {
+        SCOPED_TRACE(length);
+        const QByteArray bytes =
+            QByteArray("150       01-Jan-2000").leftJustified(length, ' ', true);
+        {
+            QFile f(calibrationFilePath());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        listcalibrationfile();
+        EXPECT_EQ(fileBytes(calibrationListingPath()), QByteArray());
+        eq.FactoryCalPoints = 7;
+        getlatestfactorycalibdata("TEMPERATURE");
+        EXPECT_EQ(eq.FactoryCalPoints, 0);
+        loadcurrentttoolwinch();
+        EXPECT_EQ(eq.CurrentCalibration.CalSource(1, 1), "None");
+        list.AddItem("old row");
+        showhistsensorcalibrations("TEMPERATURE", "Deg C", "K120", "T-1", list);
+        EXPECT_EQ(list.ListCount(), 0);
+        EXPECT_EQ(fileBytes(calibrationFilePath()), bytes);
+    }
+}
+
 TEST_F(CalibrationHistory, TheLoadedCalibrationsFollowASave) {
     // After a save the workbench reloads the current tool, so the new calibrations are in force.
     ToolRecord t =

@@ -226,6 +226,36 @@ TEST_F(CurrentTool, ListTextsAreResolvedByCodeAndSerialNumber) {
     EXPECT_EQ(eq.CurrentToolRec.Description.trimmed(), "Temp again");
 }
 
+// A tool chosen whose record is damaged is told once and is no tool in force: the refusal says
+// why, for the windows that name the tool in force, until a sound tool is chosen or the current
+// tool is cleared.
+TEST_F(CurrentTool, AToolRefusedAsDamagedSaysWhyUntilAnotherIsChosen) {
+    ToolRecord damaged = k286();
+    damaged.SensorCount(1) = -5;
+    writeUser({damaged, tool("K101", "Natural gamma", {{"GAMMA", "API"}}, "G-1")}, {});
+    const QString why =
+        "The tool K286 SN-F-1 in UserTools-Winches.dat cannot be used: its mode 1 has a sensor "
+        "count of -5, where a mode has 0 to 20 sensors.";
+    for (int twice = 0; twice < 2; ++twice) {
+        if (twice == 0) msgbox.expect(vbOK, why);
+        choose("K286    Fluid conductivity - temperature - gamma  SN-F-1");
+        EXPECT_EQ(msgbox.pending(), 0);
+        EXPECT_EQ(eq.CurrentToolIndex, 0);
+        EXPECT_EQ(eq.ToolRefusal,
+                  why +
+                      "\r\n\r\nThe tool is not used, and the file is left as it is. Choose "
+                      "another tool on the Winch-Tool tab of SETUP, or remove this one there: "
+                      "the database is first kept beside it under another name.");
+    }
+    choose("K101    Natural gamma  SN-G-1");
+    EXPECT_EQ(eq.CurrentToolIndex, 2);
+    EXPECT_EQ(eq.ToolRefusal, "");
+    choose("K286    Fluid conductivity - temperature - gamma  SN-F-1");
+    EXPECT_FALSE(eq.ToolRefusal.isEmpty());
+    clearcurrenttoolwinch();
+    EXPECT_EQ(eq.ToolRefusal, "");
+}
+
 TEST_F(CurrentTool, AnUnmatchedToolKeepsTheRecordAndTheTable) {
     writeUser({tool("K101", "Gamma", {{"GAMMA", "API"}}, "G-1")}, {});
     choose("K101    Gamma  SN-G-1");

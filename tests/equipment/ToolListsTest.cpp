@@ -446,6 +446,41 @@ TEST_F(ToolLists, TheFactoryFileChangesOnlyInItsMarks) {
     EXPECT_EQ(fileBytes(factoryDatabasePath()), expected);
 }
 
+// A damaged user database says nothing of the operator's equipment: the factory marks and their
+// file stay byte for byte (they were all cleared, and the file written, each time the setup
+// window showed). A user database that is not there at all clears them.
+TEST_F(ToolLists, ADamagedUserDatabaseLeavesTheFactoryMarksAsTheyAre) {
+    addusertool(2, "T-1");
+    adduserwinch(1, "W-1");
+    updatecorvantoollist();
+    updatecorvanwinchlist();
+    const QByteArray marked = fileBytes(factoryDatabasePath());
+    ASSERT_EQ(marked[128 + 4000 + 122], char(0xFF));
+
+    QByteArray user = fileBytes(userDatabasePath());
+    user.replace(0, 10, "nan       ");  // its version, a text of 10
+    {
+        QFile f(userDatabasePath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(user);
+    }
+    msgbox.expect(vbOK, "its version \"nan\" is not a version number");
+    updatecorvantoollist();
+    updatecorvanwinchlist();
+    EXPECT_EQ(msgbox.pending(), 0) << msgbox.transcript().toStdString();
+    EXPECT_EQ(fileBytes(factoryDatabasePath()), marked);
+    EXPECT_EQ(fileBytes(userDatabasePath()), user);
+
+    ASSERT_TRUE(QFile::remove(userDatabasePath()));
+    updatecorvantoollist();
+    updatecorvanwinchlist();
+    QString heading;
+    loadcorvantoollist(list, combo, heading);
+    EXPECT_EQ(list.SecondValue(1), "NO");
+    loadcorvanwinchlist(list, combo);
+    EXPECT_EQ(list.SecondValue(0), "NO");
+}
+
 TEST_F(ToolLists, ListPlainTextDropsTheFormatCodes) {
     EXPECT_EQ(listPlainText("\\BK305    \\tDev\\I\\1  SN-7"), "K305    Dev  SN-7");
     EXPECT_EQ(listPlainText("\\1\\BW1  \\0Winch"), "W1  Winch");

@@ -310,6 +310,30 @@ TEST_F(frmEquipmentTest, MissingEquipmentShowsTheWarningAndYesStaysDisabled) {
     }
 }
 
+// The tool chosen was refused as damaged: the warning names it and why, where it said no tool had
+// been chosen; the status bar the window leaves names no tool.
+TEST_F(frmEquipmentTest, AToolRefusedAsDamagedIsNamedWithWhyNotTakenForNone) {
+    ToolRecord damaged = k289();
+    damaged.SensorCount(1) = -5;
+    const QString refusal =
+        "The tool K289 SN-F-9 in UserTools-Winches.dat cannot be used: its mode 1 has a sensor "
+        "count of -5, where a mode has 0 to 20 sensors.";
+    msgbox.expect(vbOK, refusal);
+    chooseEquipment({damaged});
+    ASSERT_EQ(msgbox.pending(), 0);
+    showAnd([&](frmEquipment& w) {
+        EXPECT_TRUE(w.frwhoops.Visible());
+        EXPECT_TRUE(w.frwhoops.Caption().startsWith(refusal + "\r\n\r\nThe tool is not used"))
+            << w.frwhoops.Caption().toStdString();
+        EXPECT_FALSE(w.comyes.Enabled());
+    });
+    EXPECT_EQ(preRunSetupFromHoleAndEquipment().ToolID, "");
+    EXPECT_EQ(runPanelFor(equipmentState().CurrentToolRec, preRunSetupFromHoleAndEquipment(),
+                          settings().LoggingMethod, settings().DepthUnits)
+                  .StatusPanel3,
+              " ");
+}
+
 TEST_F(frmEquipmentTest, YesPreparesTheRunForASingleModeTool) {
     ToolRecord t = k289();
     t.CaliperArm = -1;

@@ -176,6 +176,36 @@ TEST_F(PrinterTest, APdfThatDoesNotEndWellLeavesNoFileAndTheEarlierPrintoutWhole
     EXPECT_EQ(QDir(root() + "/Printouts").entryList(QDir::Files), QStringList{"Tarvik - BH1.pdf"});
 }
 
+// The pages are drawn into a file of the job's own: a user's file of the name the job would have
+// taken for it is neither emptied nor removed, whether the document ends well or is abandoned.
+TEST_F(PrinterTest, AUsersFileNamedLikeThePartFileIsLeftAsItIs) {
+    const QString folder = root() + "/Printouts/";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString users = folder + "Tarvik - BH1.pdf.part";
+    {
+        QFile f(users);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("the user's own notes");
+    }
+    for (const bool end : {false, true}) {
+        SCOPED_TRACE(end ? "ended" : "abandoned");
+        auto job = CreateDC(currentPrinter());
+        ASSERT_TRUE(job->StartDoc("Tarvik - BH1"));
+        ASSERT_TRUE(job->StartPage());
+        job->canvas().TextOut(100, 100, "Pages");
+        ASSERT_TRUE(job->EndPage());
+        if (end) {
+            EXPECT_TRUE(job->EndDoc());
+        }
+        job.reset();
+        QFile f(users);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), "the user's own notes");
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files),
+              (QStringList{"Tarvik - BH1.pdf", "Tarvik - BH1.pdf.part"}));
+}
+
 TEST_F(PrinterTest, ADocumentWithoutPagesOrWithAPageLeftOpenIsNotReportedAsPrinted) {
     auto job = CreateDC(currentPrinter());
     ASSERT_TRUE(job->StartDoc("Tarvik - empty"));

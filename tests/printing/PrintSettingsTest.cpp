@@ -443,6 +443,31 @@ TEST_F(PrintSettingsTest, ATemplateIsExactlyOneRecordAndItsNameAPlainName) {
     }
 }
 
+// A template marked read-only keeps its bytes and its mark whoever runs the program: the
+// superuser, who may write any file, was saving over it.
+TEST_F(PrintSettingsTest, ATemplateMarkedReadOnlyIsNotSavedOver) {
+    printedRecord();
+    writeFile();
+    ASSERT_TRUE(GetPreviousPlotValues());
+    ASSERT_TRUE(QDir().mkpath(platform::programFolder()));
+    const QString file = platform::programFolder() + "/Standard.tpr";
+    {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(PrintSettingsRecord().toBytes());
+    }
+    const QByteArray before = fileBytes(file);
+    ASSERT_TRUE(
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const auto readOnly = QFile::permissions(file);
+    msgbox.expect(vbOK, "The template Standard could not be saved: " +
+                            QDir::toNativeSeparators(file) + " is read-only.");
+    EXPECT_FALSE(saveprinttemplate("Standard"));
+    EXPECT_EQ(msgbox.pending(), 0);
+    EXPECT_EQ(fileBytes(file), before);
+    EXPECT_EQ(QFile::permissions(file), readOnly);
+}
+
 TEST_F(PrintSettingsTest, ANewRunFilesRecordGetsFixedValuesNotThoseOfTheLastPrintedFile) {
     printedRecord();
     for (auto& e : rec.Logs) e.LineWidth = 2;

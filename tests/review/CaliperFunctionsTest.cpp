@@ -42,11 +42,18 @@ TEST(CaliperUnits, AChangeHasAFactorOnlyBetweenTwoOfTheThreeUnits) {
     }
 }
 
-TEST(CaliperUnits, TheFileIsInMetresOnlyForTheWordMetresInAnyCase) {
-    const std::pair<const char*, DepthUnits> cases[] = {
-        {"Metres", DepthUnits::Metres},   {"METRES", DepthUnits::Metres},
-        {" metres ", DepthUnits::Metres}, {"Feet  ", DepthUnits::Feet},
-        {"M", DepthUnits::Feet},          {"", DepthUnits::Feet}};
+// The caliper reads a run file's depth unit as every reader does: "Metres" or "Feet" as written,
+// outer blanks aside; any other word (a damaged header) is no unit, where it was read as feet.
+TEST(CaliperUnits, TheFileIsInMetresOrFeetOnlyForTheirWords) {
+    const std::pair<const char*, std::optional<DepthUnits>> cases[] = {
+        {"Metres", DepthUnits::Metres},
+        {" Metres ", DepthUnits::Metres},
+        {"Feet  ", DepthUnits::Feet},
+        {"METRES", std::nullopt},
+        {" metres ", std::nullopt},
+        {"M", std::nullopt},
+        {"", std::nullopt},
+        {"Yards", std::nullopt}};
     for (const auto& [word, units] : cases)
         EXPECT_EQ(caliperDepthUnitsOf(word), units) << '"' << word << '"';
 }
@@ -199,6 +206,27 @@ TEST_F(CaliperFunctionsTest, HoleVolumeOfARunInFeetAndOfARangeBetweenTwoScans) {
         EXPECT_EQ(lines[3], "Min hole diameter is 120.00 mms at 2.04 metres");
         EXPECT_EQ(lines[4], "Max hole diameter is 120.00 mms at 2.04 metres");
     });
+}
+
+// A run whose depth unit is neither word has depths of no unit: no range is shown and no volume
+// worked out (they were taken as feet).
+TEST_F(CaliperFunctionsTest, ARunOfADepthUnitOfNeitherWordGivesNoVolume) {
+    const QString path = caliperRun(depths(0, 10, 0.05), [](float) { return 100.0; });
+    QByteArray bytes = fileBytes(path);
+    RunHoleHeader h = recordAt<RunHoleHeader>(bytes, runfile::HoleHeaderOffset);
+    h.DepthUnits = "Yards";
+    bytes.replace(runfile::HoleHeaderOffset, runfile::HoleHeaderSize, h.toBytes());
+    platform::replaceFileAtomically(path, bytes);
+    open(path, [&](frmCaliperFunctions& w) {
+        EXPECT_EQ(w.lbdepthrange->text(), "Depth units not Metres or Feet: no hole volume");
+        EXPECT_FALSE(w.comcalc->isEnabled());
+        w.startdepth->setText("0");
+        w.enddepth->setText("10");
+        recorder->clear();
+        w.comcalc_Click();
+        EXPECT_TRUE(texts("picvol").isEmpty());
+    });
+    EXPECT_EQ(fileBytes(path), bytes);
 }
 
 TEST_F(CaliperFunctionsTest, DepthsOutsideTheLogOrOutOfOrderAreRefusedInThePicture) {

@@ -445,6 +445,34 @@ TEST_F(MergeRunsTest, ATickedRunWhoseChannelsAndScanLengthDisagreeIsRefused) {
     EXPECT_TRUE(fileBytes(path) == damaged);
 }
 
+// A ticked run whose depth unit is neither word has depths of no unit: the merge is refused
+// before anything is written, where the run was laid on the grid as feet.
+TEST_F(MergeRunsTest, ATickedRunOfADepthUnitOfNeitherWordIsRefused) {
+    for (const char* word : {"Yards", "", "metres"}) {
+        SCOPED_TRACE(word);
+        for (const QString& name : QDir(projectDir()).entryList(QDir::Files))
+            QFile::remove(projectFile(name));
+        makeHole();
+        const QString path = projectFile("BH1_K120_02.trv");
+        QByteArray bytes = fileBytes(path);
+        RunHoleHeader h = holeOf(path);
+        h.DepthUnits = word;
+        bytes.replace(runfile::HoleHeaderOffset, runfile::HoleHeaderSize, h.toBytes());
+        writeBytes(path, bytes);
+        locateMergeRuns(projectDir(), "BH1");
+        // Listed with its depths as held, not taken as feet.
+        EXPECT_EQ(mergeList().MergeRunMinDepth.at(2), 10.0f);
+        EXPECT_EQ(mergeList().MergeRunMaxDepth.at(2), 12.0f);
+        tick({1, 3});
+        msgbox.expect(vbOK, "BH1_K120_02.trv\r\nDepth units not Metres or Feet: no merge");
+        const MergeOutcome out = mergeTickedRuns(projectDir(), "BH1", {"10.0", "12.0", "50"});
+        EXPECT_EQ(msgbox.pending(), 0);
+        EXPECT_FALSE(out.written);
+        EXPECT_FALSE(QFileInfo::exists(projectFile("BH1_mergedlog_01.trv")));
+        EXPECT_EQ(fileBytes(path), bytes);
+    }
+}
+
 TEST_F(MergeRunsTest, ThePageTicksRowsAndMergesWhenTwoOrMoreAreTicked) {
     makeHole();
     frmFile& f = mergePage();

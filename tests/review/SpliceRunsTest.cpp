@@ -687,6 +687,41 @@ TEST_F(SpliceRunsTest, RunsInDifferentDepthUnitsAreRefusedAndRunsInFeetSpliceInF
     }
 }
 
+// A run whose depth unit is neither word has depths of no unit: it is spliced with no run, told
+// why, where it was taken as feet.
+TEST_F(SpliceRunsTest, ARunOfADepthUnitOfNeitherWordIsNotSpliced) {
+    for (const char* word : {"Yards", "", "metres"}) {
+        SCOPED_TRACE(word);
+        spliceState() = SpliceState{};
+        for (const QString& name : QDir(projectDir()).entryList(QDir::Files))
+            QFile::remove(projectFile(name));
+        recordNamedRun("BH1_K120_01.trv", {"Gamma"}, metres(0, 5));
+        const QString path = recordNamedRun("BH1_K120_02.trv", {"Gamma"}, metres(3, 9));
+        QByteArray bytes = fileBytes(path);
+        RunHoleHeader h = holeOf(path);
+        h.DepthUnits = word;
+        bytes.replace(runfile::HoleHeaderOffset, runfile::HoleHeaderSize, h.toBytes());
+        writeBytes(path, bytes);
+        locate();
+        // Listed with no unit of its own: its depths are named neither metres nor feet.
+        EXPECT_EQ(spliceState().runListUnit, "");
+        ASSERT_EQ(spliceState().runLines.size(), 2u);
+        EXPECT_TRUE(spliceState().runLines[0].text.endsWith(" m"));
+        EXPECT_TRUE(spliceState().runLines[1].text.endsWith("9.000 ?"))
+            << spliceState().runLines[1].text.toStdString();
+        choose({1, 2});
+        const SpliceState& s = spliceState();
+        bool bold = false;
+        EXPECT_EQ(overlapText(bold), "Depth units not Metres or Feet: no splice");
+        EXPECT_TRUE(bold);
+        EXPECT_TRUE(s.unitsDiffer);
+        msgbox.expect(vbOK, "BH1_K120_02.trv\r\nDepth units not Metres or Feet: no splice");
+        EXPECT_FALSE(LoadSpliceData(path, 1));
+        EXPECT_EQ(msgbox.pending(), 0);
+        EXPECT_EQ(fileBytes(path), bytes);
+    }
+}
+
 class SplicePageTest : public SpliceRunsTest {
   protected:
     // The file manager on its splice page with runs 1 and 2 of the hole chosen.
@@ -764,6 +799,43 @@ TEST_F(SplicePageTest, ChoosePlotSetAndSpliceTwoRuns) {
     EXPECT_EQ(holeOf(projectFile("BH1_K120_03.trv")).FileKind.trimmed(), "SPLICED");
     EXPECT_EQ(f.entryCount(), listed + 1);
     EXPECT_EQ(s.HoleRunCount, 3);
+}
+
+// A splice is made of the runs chosen from the list shown: once the list is chosen again, or other
+// runs are, "Splice now" waits for this splice's runs and point. It ran the splice before again
+// with no run chosen and wrote its file once more.
+TEST_F(SplicePageTest, SpliceNowWaitsForTheRunsOfTheListChosenAgain) {
+    recordNamedRun("BH1_K120_01.trv", {"Gamma"}, metres(0, 5));
+    recordNamedRun("BH1_K120_02.trv", {"Gamma"}, metres(3, 9));
+    for (const bool again : {true, false}) {
+        SCOPED_TRACE(again ? "the list chosen again" : "a run chosen again");
+        frmFile& f = twoRunsChosen();
+        f.complotsplice_Click();
+        f.PtScroll->setValue(f.PtScroll->maximum() / 2);
+        f.comsetsplicept_Click();
+        ASSERT_TRUE(f.comsplice->isEnabled());
+        if (again) {
+            // The splice made, its file written.
+            f.comsplice_Click();
+            f.comproceedYES_Click();
+            ASSERT_TRUE(QFileInfo::exists(projectFile("BH1_K120_03.trv")));
+            f.tooldesc_Click();
+            EXPECT_EQ(spliceState().SpliceRunCount, 0);
+            // Nor do the run markers of its procedure stay on the picture.
+            for (const auto* markers : {&f.imgrun1, &f.imgrun2})
+                for (const QLabel* m : *markers) EXPECT_TRUE(m->isHidden());
+        } else {
+            f.runlist->setListIndex(0);
+        }
+        EXPECT_FALSE(f.comsplice->isEnabled());
+        EXPECT_FALSE(f.comspliceoption->isEnabled());
+        const QStringList files = QDir(projectDir()).entryList(QDir::Files);
+        const QStringList printed = f.splicePrinted();
+        f.comsplice_Click();
+        EXPECT_TRUE(f.picproceed->isHidden());
+        EXPECT_EQ(f.splicePrinted(), printed);
+        EXPECT_EQ(QDir(projectDir()).entryList(QDir::Files), files);
+    }
 }
 
 TEST_F(SplicePageTest, DifferentToolsAskBeforeThePlot) {

@@ -18,12 +18,15 @@
 #include "core/RegistrySettings.h"
 #include "equipment/EquipmentState.h"
 #include "platform/BinaryFile.h"
+#include "platform/Clock.h"
 #include "platform/ControlBinding.h"
+#include "platform/Format.h"
 #include "platform/Paths.h"
 #include "platform/SystemInfo.h"
 #include "runs/DemoSetup.h"
 #include "setup/SetupModel.h"
 #include "support/FolderInputs.h"
+#include "support/LoggedLines.h"
 #include "support/TarvikTest.h"
 
 class HoleDetailsTest : public TarvikTest {
@@ -317,11 +320,44 @@ TEST_F(HoleDetailsTest, AFailedWriteLeavesTheOldFileAndTheBoxes) {
     EXPECT_FALSE(holes::saveHoleDetails(s));
     EXPECT_FALSE(QFileInfo::exists(platform::projectsRoot(root()) + "Gone"));
 
-    // A replacement leaves no temporary file behind.
+    // A replacement leaves no temporary file behind (the details it replaced are kept beside).
     appState().Current_project = "Proj";
     ASSERT_TRUE(holes::saveHoleDetails(s));
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden),
-              QStringList{"BH-1_holedetails.trv"});
+              (QStringList{"BH-1_holedetails.trv",
+                           "BH-1_holedetails.trv.replaced-" + Format(Now(), "dd-mmm-yyyy")}));
+}
+
+// A save replaces the details file without a question, but the details it held are never lost
+// when the boxes hold others: blank boxes saved under the id of a hole with details (after
+// "Clear all fields", or a hole id typed anew) replaced them, nothing kept.
+TEST_F(HoleDetailsTest, DetailsTheBoxesDoNotHoldAreKeptBesideBeforeASaveReplacesThem) {
+    HoleDetailsRecord acme;
+    acme.Company = "Acme";
+    acme.DrillerDepth = 120;
+    const QString file = detailsFile("BH1");
+    platform::replaceFileAtomically(file, acme.toBytes());
+    const QString kept = file + ".replaced-" + Format(Now(), "dd-mmm-yyyy");
+
+    s.HoleID.setText("BH1");
+    ASSERT_TRUE(holes::saveHoleDetails(s));
+    EXPECT_EQ(platform::readWholeFile(kept), acme.toBytes());
+    EXPECT_EQ(platform::readWholeFile(file), holes::holeDetailsFromBoxes(s).toBytes());
+    EXPECT_EQ(lastOf(loggedTexts()), "The hole details file " + QDir::toNativeSeparators(file) +
+                                         " is kept as " + QFileInfo(kept).fileName() +
+                                         " before the hole details saved replace it.");
+
+    // The same details saved again replace nothing: nothing more is kept. Others are kept again,
+    // never over the copy kept before.
+    ASSERT_TRUE(holes::saveHoleDetails(s));
+    s.Company.setText("Corvan");
+    ASSERT_TRUE(holes::saveHoleDetails(s));
+    EXPECT_EQ(platform::readWholeFile(kept), acme.toBytes());
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files, QDir::Name),
+              (QStringList{"BH1_holedetails.trv", QFileInfo(kept).fileName(),
+                           QFileInfo(kept).fileName() + "-2"}));
+    EXPECT_EQ(HoleDetailsRecord::fromBytes(platform::readWholeFile(kept + "-2")).Company.trimmed(),
+              "");
 }
 
 // A hole's details file in a project folder the user may not write in: the save says so, naming

@@ -649,6 +649,44 @@ TEST_F(frmSetupTest, AToolNoLongerInTheListLeavesTheBoxEmptyAndOkTakesThatEmptyT
     EXPECT_EQ(equipmentState().CurrentToolIndex, 0);
 }
 
+// The current tool refused as damaged ("Database error") is no tool in force: the box shows none,
+// as for a tool no longer listed, and OK takes that empty text; the refusal stays for the windows
+// that name the tool in force. Chosen again in the box, it is not taken (told once).
+TEST_F(frmSetupTest, AToolRefusedAsDamagedIsNotShownAsChosen) {
+    writeEquipment();
+    {
+        ToolDatabase user = readToolDatabase(userDatabasePath());
+        user.tools[1].SensorCount(1) = -5;
+        writeToolDatabase(userDatabasePath(), user);
+    }
+    getdatabasecriticalversion();
+    SaveSetting("Tarvik", "WinchTool", "CurrentTool", kGamma);
+    SaveSetting("Tarvik", "WinchTool", "CurrentWinch", kElectric);
+    loadregsettings();
+    const QString why =
+        "The tool K101 SN-G-3 in UserTools-Winches.dat cannot be used: its mode 1 has a sensor "
+        "count of -5, where a mode has 0 to 20 sensors.";
+    msgbox.expect(vbOK, why);
+    modal.expect("frmSetup", [&](QDialog& d) {
+        EXPECT_EQ(msgbox.pending(), 0);
+        EXPECT_EQ(setupModel().ToolID.ListIndex(), -1);
+        EXPECT_EQ(setupModel().ToolID.Text(), "");
+        EXPECT_EQ(setupModel().WinchID.Text(), kElectric);
+        setupModel().ToolID.setListIndex(0);
+        EXPECT_EQ(equipmentState().CurrentToolRec.ToolID.trimmed(), "K305");
+        setupModel().ToolID.setListIndex(1);
+        EXPECT_EQ(setupModel().ToolID.ListIndex(), -1);
+        EXPECT_EQ(equipmentState().CurrentToolRec.ToolID.trimmed(), "");
+        setupWindow(d).cmdclose.Click();
+    });
+    frmSetup::instance().showModal();
+    const EquipmentState& eq = equipmentState();
+    EXPECT_EQ(eq.CurrentTool, "");
+    EXPECT_EQ(eq.CurrentToolIndex, 0);
+    EXPECT_TRUE(eq.ToolRefusal.startsWith(why));
+    EXPECT_EQ(stored("WinchTool", "CurrentTool"), "");
+}
+
 // The first showing after start-up: the stored tool and winch are in force by name, their records
 // not loaded yet. Another tool and winch chosen, then Cancel: the names in force stay, for the next
 // showing to choose and the settings to keep, and no record counts as chosen.
