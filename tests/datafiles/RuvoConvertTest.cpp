@@ -160,6 +160,45 @@ TEST_F(RuvoConvertTest, EveryPointKeepsEveryScanAndTheRuvoStep) {
     EXPECT_FLOAT_EQ(runFileRecords().HoleHeaderRec.SamplingStep, 5.0f);
 }
 
+// A Ruvo log's no data (a record without a time step) is stored as the converted file's null, its
+// header's NullValue, so that the run reads no data there; a value is never stored as it. A period
+// channel of factor -1 (mode "F-1") makes -1,000,000 / word / time step: -1,000,000 / 10001, held
+// as the Single -99.989998, would be stored as -9999, the null; it is stored on its own side.
+TEST_F(RuvoConvertTest, ARuvoNoDataIsStoredAsTheNullAndNoValueIs) {
+    QByteArray bytes =
+        ruvoFileHeader("bh 12/a", {{"GAMMA"}, {"PERIOD", "CH", "", "us", "1", "0", "F-1"}}, 2);
+    bytes += dataRecord(990, 1000, {1, 1}) + dataRecord(995, 1000, {1, 1});  // never scans
+    bytes += dataRecord(1000, 1000, {50, 1});                                // -1000
+    bytes += dataRecord(1005, 0, {55, 1});      // no time step: no data
+    bytes += dataRecord(1010, 10001, {60, 1});  // -99.989998
+    bytes += dataRecord(1015, 1000, {70, 2});   // -500
+    ruvoConvertState().PointReduction = 1;
+    ruvoconvert(writeRuvo(bytes));
+    ASSERT_TRUE(readableRunFile(converted()));
+    platform::BinaryFile f(converted(), platform::BinaryFile::ReadOnly);
+    readRunHeaderRecords(f);
+    f.close();
+    const qint32 null = runFileRecords().HoleHeaderRec.NullValue;
+    ASSERT_EQ(null, -9999);
+    const QByteArray file = fileBytes(converted());
+    const qint32 gamma[] = {5000, null, 6000, 7000};
+    const qint32 period[] = {-100000, null, -9998, -50000};
+    for (int s = 1; s <= 4; ++s) {
+        EXPECT_EQ(scanOf(file, 3, s).channel(2), gamma[s - 1]) << s;
+        EXPECT_EQ(scanOf(file, 3, s).channel(3), period[s - 1]) << s;
+    }
+
+    qint32 a = 0, b = 0;
+    ASSERT_TRUE(Tarvikfileopen(converted(), 1, a, b));
+    const LoadedLogStore& st = loadedLogStore();
+    ASSERT_EQ(st.ScanCount, 4);
+    for (int s = 1; s <= 4; ++s) {
+        EXPECT_EQ(st.logData(1, 3, s) == st.LoadedNullValue, s == 2) << s;
+        EXPECT_EQ(st.logData(1, 4, s) == st.LoadedNullValue, s == 2) << s;
+    }
+    EXPECT_FLOAT_EQ(st.logData(1, 4, 3), -99.98f);
+}
+
 TEST_F(RuvoConvertTest, WithoutOkNothingIsConverted) {
     ruvoConvertState().RuvoConvertFile = ordinaryRuvo();
     frmRuvoConvert& w = frmRuvoConvert::instance();
