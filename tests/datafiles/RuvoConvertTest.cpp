@@ -199,6 +199,43 @@ TEST_F(RuvoConvertTest, ARuvoNoDataIsStoredAsTheNullAndNoValueIs) {
     EXPECT_FLOAT_EQ(st.logData(1, 4, 3), -99.98f);
 }
 
+// The Ruvo log plotted straight from its file and the run converted from it show no data at the
+// same scans, those without a time step, and a value at every other: a caliper whose field
+// calibration (gain 1, offset -10000) makes -9999 of the word 1 shows that value in both, not a
+// gap.
+TEST_F(RuvoConvertTest, TheConvertedRunAndThePlottedRuvoLogShowNoDataAtTheSameScans) {
+    QByteArray bytes = ruvoFileHeader(
+        "bh 12/a", {{"GAMMA"}, {"CALIPER", "C3ARM", "0    100  50   2100 ", "mm", "1", "-10000"}},
+        2);
+    bytes += dataRecord(990, 1000, {1, 1}) + dataRecord(995, 1000, {1, 1});  // never scans
+    bytes += dataRecord(1000, 1000, {50, 1});
+    bytes += dataRecord(1005, 0, {55, 1});  // no time step: no data
+    bytes += dataRecord(1010, 1000, {60, 2});
+    const QString ruvo = writeRuvo(bytes);
+    const LoadedLogStore& st = loadedLogStore();
+    const auto noData = [&st](int kind, int log) {
+        std::vector<bool> gaps;
+        for (int s = 1; s <= st.ScanCount; ++s)
+            gaps.push_back(st.logData(kind, log, s) == st.LoadedNullValue);
+        return gaps;
+    };
+    const std::vector<bool> gapAtScan2 = {false, true, false};
+
+    qint32 records = 0, scans = 0;
+    ASSERT_TRUE(Corvan_old_fileopen(ruvo, 1, records, scans));
+    EXPECT_EQ(noData(2, 3), gapAtScan2);
+    EXPECT_EQ(noData(2, 4), gapAtScan2);
+    EXPECT_FLOAT_EQ(st.logData(2, 4, 1), -9999.0f);
+
+    ruvoConvertState().PointReduction = 1;
+    ruvoconvert(ruvo);
+    qint32 a = 0, b = 0;
+    ASSERT_TRUE(Tarvikfileopen(converted(), 1, a, b));
+    EXPECT_EQ(noData(2, 3), gapAtScan2);
+    EXPECT_EQ(noData(2, 4), gapAtScan2);
+    EXPECT_FLOAT_EQ(st.logData(2, 4, 1), -9999.0f);
+}
+
 TEST_F(RuvoConvertTest, WithoutOkNothingIsConverted) {
     ruvoConvertState().RuvoConvertFile = ordinaryRuvo();
     frmRuvoConvert& w = frmRuvoConvert::instance();
