@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 
 #include "RunFileFixture.h"
 #include "RuvoFileBuilder.h"
@@ -197,6 +198,42 @@ TEST_F(RuvoConvertTest, ARuvoNoDataIsStoredAsTheNullAndNoValueIs) {
         EXPECT_EQ(st.logData(1, 4, s) == st.LoadedNullValue, s == 2) << s;
     }
     EXPECT_FLOAT_EQ(st.logData(1, 4, 3), -99.98f);
+}
+
+// A run converted before a Ruvo no data was stored as the file's null holds it as the null times
+// 100 (-999900): it reads as no data, not as a value of -9999.00, as a run converted now does.
+// Every second scan kept, the record without a time step is kept with the time since the scan
+// before it, so that only the stored Long tells that it has no data.
+TEST_F(RuvoConvertTest, ARunConvertedEarlierReadsItsStoredNoDataAsNoData) {
+    QByteArray bytes = ruvoFileHeader("bh 12/a", {{"GAMMA"}, {"CALIPER"}}, 2);
+    bytes += dataRecord(990, 1000, {1, 1}) + dataRecord(995, 1000, {1, 1});  // never scans
+    for (int s = 1; s <= 5; ++s)
+        bytes += dataRecord(1000 + 5 * s, s == 3 ? 0 : 1000, {50 + s, 10 + s});
+    ruvoConvertState().PointReduction = 2;
+    ruvoconvert(writeRuvo(bytes));
+    // Scans 1, 3 and 5 kept: the second's gamma and caliper as the conversion stored them before.
+    QByteArray file = fileBytes(converted());
+    const int scanLength = 4 * 3 + 28;
+    ASSERT_EQ(file.size(), runfile::DataStart + 3 * scanLength);
+    ASSERT_EQ(scanOf(file, 3, 2).TimeStep, 1000);
+    for (const int at : {12, 16})
+        qToLittleEndian<qint32>(-999900, file.data() + runfile::DataStart + scanLength + at);
+    QFile out(converted());
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(file);
+    out.close();
+
+    qint32 a = 0, b = 0;
+    ASSERT_TRUE(Tarvikfileopen(converted(), 1, a, b));
+    const LoadedLogStore& st = loadedLogStore();
+    ASSERT_EQ(st.ScanCount, 3);
+    for (const int log : {3, 4}) {
+        SCOPED_TRACE(log);
+        EXPECT_NE(st.logData(1, log, 1), st.LoadedNullValue);
+        EXPECT_EQ(st.logData(1, log, 2), st.LoadedNullValue);
+        EXPECT_EQ(st.logData(2, log, 2), st.LoadedNullValue);
+        EXPECT_EQ(runFileReader().FileRawMin(log), log == 3 ? 51.0f : 11.0f);
+    }
 }
 
 // The Ruvo log plotted straight from its file and the run converted from it show no data at the
