@@ -3,7 +3,14 @@
 #include <cmath>
 #include <limits>
 
+#include "datafiles/RunFileRecords.h"
 #include "platform/Numbers.h"
+
+qint32 convertedNoData(const RunFileHeader& file, const RunHoleHeader& hole) {
+    const bool converted = runFileKindOfField(hole.FileKind.str()) == RunFileKind::OldRuvo;
+    if (!converted || file.version() <= 1.99f) return hole.NullValue;
+    return qint32(hole.NullValue) * 100;
+}
 
 int sideApartFromNull(double value, double nullValue) {
     if (value != nullValue) return value > nullValue ? 1 : -1;

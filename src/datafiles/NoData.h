@@ -6,11 +6,21 @@
 // trailer value) equal to it, compared before any scaling, in every version; and every log but
 // the depth and the speed of a scan whose time step is not above 0. Every other Long is a value:
 // in a file that stores hundredths, -100 is the value -1.00, while -1 (which would be -0.01) is no
-// data. The loaded-log store holds no data as the null (NullValue as a Single), in the value as
-// read and the current value alike, and never holds a value as it. No writer stores a value as the
-// null.
+// data. (A run converted from a Ruvo log earlier holds its no data as the NullValue times 100:
+// convertedNoData.) The loaded-log store holds no data as the null (NullValue as a Single), in the
+// value as read and the current value alike, and never holds a value as it. No writer stores a
+// value as the null.
 
 #include <QtGlobal>
+
+struct RunFileHeader;
+struct RunHoleHeader;
+
+// The Long that marks no data in a run file's sensor channels besides its NullValue: in a file
+// converted from a Ruvo log ("OLD RUVO") that stores hundredths, the NullValue times 100 (-999900
+// for -9999), as conversions stored a Ruvo no data before they stored the NullValue itself; no
+// value of a Ruvo log is converted to it. In every other file the NullValue itself.
+qint32 convertedNoData(const RunFileHeader& file, const RunHoleHeader& hole);
 
 // The side of a null a value is kept on where it would be taken for the null: its own side, and
 // for the null itself the side towards zero (below a null of 0). +1 above the null, -1 below.

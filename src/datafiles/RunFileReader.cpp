@@ -219,6 +219,8 @@ void scanTarvikdatavalues(platform::BinaryFile& file, qint64& position, int chan
     LoadedLogStore::PerLog<float*> asRead{};
     LoadedLogStore::PerLog<float*> current{};
     const bool sameNull = std::memcmp(&n0, &fileNull, sizeof n0) == 0;
+    const RunFileRecords& rec = runFileRecords();
+    const qint32 convertedNull = convertedNoData(rec.FileHeaderRec, rec.HoleHeaderRec);
     for (int k = 1; k <= logs; ++k) {
         LogDecoding& d = decoding(k);
         d.field = k == 1       ? Field::Depth
@@ -229,6 +231,7 @@ void scanTarvikdatavalues(platform::BinaryFile& file, qint64& position, int chan
         row(k) = k == 1 ? 0 : k <= c + 1 ? k : k == c + 4 ? c + 3 : c + 2;
         d.hundredths = d.field == Field::Channel && fi.FileVersionNo > 1.99f;
         d.nullValue = nullValue;
+        d.convertedNull = d.hundredths ? convertedNull : nullValue;
         d.n0 = n0;
         d.fileNull = fileNull;
         d.n0Apart = heldApartFromNull(n0, n0);

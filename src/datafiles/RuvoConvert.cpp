@@ -15,6 +15,7 @@
 #include "core/KeptFiles.h"
 #include "core/Settings.h"
 #include "datafiles/LoadedLogStore.h"
+#include "datafiles/NoData.h"
 #include "datafiles/RunFileIO.h"
 #include "datafiles/RunFileRecords.h"
 #include "datafiles/RunFileScreen.h"
@@ -47,6 +48,19 @@ const QString MsgTitle = QStringLiteral("Convert");
 // as the null value rather than stopping the conversion.
 qint32 storedLong(double value, qint32 null) {
     const double r = roundHalfEven(value);
+    if (!std::isfinite(r) || r > double(std::numeric_limits<qint32>::max()) ||
+        r < double(std::numeric_limits<qint32>::min()))
+        return null;
+    return qint32(r);
+}
+
+// A sensor's Long of a converted scan, given its value as the Ruvo reader loaded it: the file's
+// null where the Ruvo log has no data, so that every reader of the run file finds no data there
+// (in hundredths it would be -999900, a value of -9999.00); otherwise the value in hundredths,
+// never the null (-99.99 is kept a hundredth apart from -9999).
+qint32 storedSensor(float value, float loadedNull, qint32 null) {
+    if (value == loadedNull) return null;
+    const double r = storedApartFromNull(double(value) * 100.0, null);
     if (!std::isfinite(r) || r > double(std::numeric_limits<qint32>::max()) ||
         r < double(std::numeric_limits<qint32>::min()))
         return null;
@@ -269,7 +283,9 @@ void convertOrdinary(const QString& path) {
     platform::setStep(3);
     ScanTrailer trailer = clearedTrailer();
     const int channels = runFileRecords().RunToolRec.Channels;
-    const qint32 null = storedLong(ruvoReader().RuvoNullValue, 0);
+    // No data is the null the header just written holds, as every reader of the file takes it.
+    const qint32 null = runFileRecords().HoleHeaderRec.NullValue;
+    const float loadedNull = loadedLogStore().LoadedNullValue;
     RunFileOut out(filename, path);
     platform::setStep(4);
     const LoadedLogStore& st = loadedLogStore();
@@ -287,9 +303,10 @@ void convertOrdinary(const QString& path) {
         const size_t i = size_t(s - 1);
         scan.Depth = storedLong(double(depth[i]) * 1000.0, null);
         scan.TimeStep = qint32(std::min<qint64>(steps, std::numeric_limits<qint32>::max()));
-        for (int c = 1; c <= channels; ++c)
-            scan.Channels[size_t(c - 1)] =
-                storedLong(double(column[size_t(c - 1)][i]) * 100.0, null);
+        // Channel 1, the speed, is never no data.
+        scan.Channels[0] = storedLong(double(column[0][i]) * 100.0, null);
+        for (int c = 2; c <= channels; ++c)
+            scan.Channels[size_t(c - 1)] = storedSensor(column[size_t(c - 1)][i], loadedNull, null);
         trailer.ElapsedTime = addElapsed(elapsed, steps);
         scan.Trailer = trailer;
         steps = 0;

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "datafiles/LoadedLogStore.h"
+#include "datafiles/NoData.h"
 #include "datafiles/RunFileScreen.h"
 #include "platform/ErrorTrap.h"
 #include "platform/FolderEntries.h"
@@ -236,7 +237,10 @@ void scanTRVdatavalues(int mode, QFile& file, qint64 position, int words, float 
             else if (r.RuvoChanType(c) == 2)
                 value = double(r.RuvoChanFactor(c)) * 1000000.0 / (raw == 0 ? 1.0 : raw) / t;
             if (mode == 1) value = value * gain(c) + offset(c);
-            v(c) = fitsSingle(value) ? float(value) : null;
+            // No data is a record without a time step (or a value no Single holds): a value that
+            // lands on the null is held apart from it, as a run file's loader holds it, so that
+            // the log shows it here as the run converted from it does.
+            v(c) = fitsSingle(value) ? heldApartFromNull(float(value), null) : null;
         }
         if (s <= LoadedLogStore::MaxScans) {
             st.ScanTimeSteps(s) = t;

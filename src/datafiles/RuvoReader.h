@@ -62,7 +62,8 @@ std::optional<RuvoHeaderShape> ruvoHeaderShape(QIODevice& file, QString* problem
 // channel's gain and offset applied). records receives the data records in the file, scans the
 // scans loaded (when data is loaded). A file without a Ruvo header (`ruvoHeaderShape`), or whose
 // header holds a number no Single holds, gives false with `RuvoProblem` saying why, and reads no
-// data. A channel value no Single holds (a scale beyond reason) is a null. A file that cannot be
+// data. A channel of a record without a time step, or whose value no Single holds (a scale beyond
+// reason), is a null; no other value is held as it (datafiles/NoData.h). A file that cannot be
 // opened faults.
 bool Corvan_old_fileopen(const QString& path, int mode, qint32& records, qint32& scans);
 

@@ -145,6 +145,7 @@ SCAN_INLINE void decodeValues(const LogDecoding& log, const qint32* __restrict r
     LogTotals::PerLane& low = Store ? totals.storedLo : totals.beyondLo;
     LogTotals::PerLane& high = Store ? totals.storedHi : totals.beyondHi;
     const Ints nullValue = splat<Ints>(log.nullValue);
+    const Ints convertedNull = splat<Ints>(log.convertedNull);
     const Ints negativeZero = splat<Ints>(std::numeric_limits<qint32>::min());
     const Floats n0 = splat<Floats>(log.n0);
     const Floats fileNull = splat<Floats>(log.fileNull);
@@ -167,7 +168,7 @@ SCAN_INLINE void decodeValues(const LogDecoding& log, const qint32* __restrict r
         Ints v = load(row + i, lanes);
         if (F == Field::Low) v = (v << 16) >> 16;
         if (F == Field::High) v >>= 16;
-        const Ints isNull = (load(steps + i, lanes) < 1) | (v == nullValue);
+        const Ints isNull = (load(steps + i, lanes) < 1) | (v == nullValue) | (v == convertedNull);
         Floats x = __builtin_convertvector(v, Floats);
         if (Hundredths) x = x / 100.0f;
         const Floats held = x == n0 ? n0Apart : x;

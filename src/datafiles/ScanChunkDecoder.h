@@ -51,6 +51,9 @@ struct LogDecoding {
     qint32 nullValue = 0;     // a stored value equal to it, or a scan's time step not above 0,
     float n0 = 0;             // is null, and reads n0;
     float fileNull = 0;       // and its current value is fileNull.
+    // A second stored value that is null: a converted Ruvo log's earlier no data (convertedNoData),
+    // or nullValue itself.
+    qint32 convertedNull = 0;
     // What a value is held as where it reads n0, and where its current value is fileNull: no
     // value is held as the null (heldApartFromNull).
     float n0Apart = 0;

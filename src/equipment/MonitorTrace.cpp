@@ -10,6 +10,7 @@
 #include "core/FeetAndMetres.h"
 #include "core/FileHelpers.h"
 #include "core/Settings.h"
+#include "datafiles/NoData.h"
 #include "datafiles/RunFileHeaderCheck.h"
 #include "datafiles/RunFileHelpers.h"
 #include "datafiles/RunFileIO.h"
@@ -193,7 +194,7 @@ void smoothMonitorValues(std::vector<float>& values, int length) {
             }
             sum += before[size_t(k)];
         }
-        values[size_t(j)] = gap ? -1.0f : float(sum / (2 * h + 1));
+        values[size_t(j)] = gap ? -1.0f : heldApartFromNull(float(sum / (2 * h + 1)), -1.0f);
     }
 }
 
@@ -241,7 +242,8 @@ void LoadMonitorData(int channel, int SmoothLength) {
         if (depth != runfile::NoScanDepth) {
             const qint32 stored = longAt(p + 4 + 4 * channel);
             depths.push_back(float(double(depth) * 0.001 * metresPerUnit + offset));
-            values.push_back(stored == nullValue ? -1.0f : float(stored) / divisor);
+            values.push_back(
+                stored == nullValue ? -1.0f : heldApartFromNull(float(stored) / divisor, -1.0f));
         }
         platform::setStep(2);
         if (i % 100 == 0) {

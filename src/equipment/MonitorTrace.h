@@ -6,7 +6,8 @@
 //
 // The trace's values are the sensor's values as every reader of run files gives them: divided by
 // 100 in files above version 1.99, and -1 where the file holds its null value (a point without
-// data).
+// data). A value of -1 (a stored -100, or a mean of values) is held apart from that mark, as the
+// loaded-log store holds a value apart from its null (datafiles/NoData.h).
 
 #include <QDateTime>
 #include <QString>
@@ -107,8 +108,9 @@ void getMonitorSensorValues(const QString& path, int channel);
 int monitorSmoothLength(int filterPosition);
 
 // Centred moving average of `length` values over values[0 .. count-1], in place: every value with
-// length \ 2 neighbours on both sides becomes the mean of those values as they were, or -1 when
-// any of them is -1; the values near the ends keep theirs. A length of 1 or less changes nothing.
+// length \ 2 neighbours on both sides becomes the mean of those values as they were (held apart
+// from -1), or -1 when any of them is -1; the values near the ends keep theirs. A length of 1 or
+// less changes nothing.
 void smoothMonitorValues(std::vector<float>& values, int length);
 
 // Loads the trace of `channel` from MonitorFile: at most MaxPoints points of depth (the scan's

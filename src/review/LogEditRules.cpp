@@ -226,9 +226,16 @@ QString sensorShiftRefusal(qint32 scans) {
 }
 
 void sensorShiftBytes(QByteArray& bytes, int c, qint32 delta, qint32 nullValue) {
-    const qint64 at = scanChannelOffset(c);
-    putScanLongs(bytes, at,
-                 sensorShiftValues(scanLongs(bytes, 0), scanLongs(bytes, at), delta, nullValue));
+    putScanLongs(bytes, scanChannelOffset(c),
+                 sensorShiftValues(scanLongs(bytes, 0), sensorLongs(bytes, c), delta, nullValue));
+}
+
+std::vector<qint32> sensorLongs(const QByteArray& bytes, int c) {
+    std::vector<qint32> values = scanLongs(bytes, scanChannelOffset(c));
+    const RunHoleHeader hole = recordAt<RunHoleHeader>(bytes, runfile::HoleHeaderOffset);
+    std::replace(values.begin(), values.end(), convertedNoData(headerOf(bytes), hole),
+                 qint32(hole.NullValue));
+    return values;
 }
 
 std::vector<qint32> scanLongs(const QByteArray& bytes, qint64 inScan) {

@@ -93,8 +93,14 @@ std::vector<qint32> sensorShiftValues(const std::vector<qint32>& depths,
 // The operator's message when a file of n scans cannot be shifted by sensor; empty when it can.
 QString sensorShiftRefusal(qint32 scans);
 
-// Re-places tool channel c of every whole scan of the bytes (sensorShiftValues).
+// Re-places tool channel c of every whole scan of the bytes (sensorShiftValues), its values as
+// sensorLongs gives them.
 void sensorShiftBytes(QByteArray& bytes, int c, qint32 delta, qint32 nullValue);
+
+// Tool channel c's Longs of every whole scan (scanLongs), a no data of a run converted from a Ruvo
+// log earlier (convertedNoData, datafiles/NoData.h) as the file's NullValue: what a sensor shift
+// re-places, so that it never takes such a no data for a value to draw a line to.
+std::vector<qint32> sensorLongs(const QByteArray& bytes, int c);
 
 // The Long at `inScan` (0: the depth; scanChannelOffset(c): tool channel c) of every whole scan
 // of the bytes, in file order; and such Longs written back.

@@ -333,8 +333,7 @@ struct SensorUndo {
 SensorUndo sensorUndo(const QByteArray& bytes, const HistoryEntry& entry, int c,
                       const QString& name, qint32 back) {
     SensorUndo u;
-    const qint64 at = scanChannelOffset(c);
-    const std::vector<qint32> now = scanLongs(bytes, at);
+    const std::vector<qint32> now = sensorLongs(bytes, c);
     const std::vector<LogEditorState::KeptShift>& kept = logEditorState().KeptShifts;
     const auto ofShift = [&](const LogEditorState::KeptShift& k) {
         return k.entry == entry && k.channel == c;

@@ -62,7 +62,7 @@ void draw(DisplayFrame& f, const SpliceView& view) {
         bool lifted = true;
         for (qint32 scan = first; scan <= last; ++scan) {
             const qint32 v = value[size_t(scan - 1)];
-            if (v == s.SpliceNullValue) {
+            if (s.noData(run, v)) {
                 lifted = true;
                 continue;
             }

@@ -369,7 +369,8 @@ bool LoadSpliceData(const QString& path, int run) {
         return false;
     }
     s.inFeet(run) = feet;
-    s.SpliceNullValue = h.hole.NullValue;
+    s.runNull(run) = h.hole.NullValue;
+    s.runEarlierNull(run) = convertedNoData(h.file, h.hole);
     s.SpliceChannel = qint16(channels);
     platform::setStep(1);
     if (run == 1)
@@ -573,6 +574,12 @@ QByteArray segmentScans(int run, const RunFileLayout& layout, qint32 first, qint
     out.reserve(qsizetype((last - first + 1) * layout.scanLength));
     for (qint32 n = first; n <= last; ++n) {
         ChannelScanRecord scan = scans[size_t(s.fileScan(run, n) - low)];
+        // The run's no data is the new file's null, and a value of the run that is that null
+        // (-0.01 of a run whose null is -9999) is one apart from it. The speed is never no data.
+        for (size_t c = 1; c < scan.Channels.size(); ++c) {
+            qint32& v = scan.Channels[c];
+            v = s.noData(run, v) ? null : qint32(storedApartFromNull(double(v), null));
+        }
         if ((n == first && nullFirst) || (n == last && nullLast))
             std::fill(scan.Channels.begin(), scan.Channels.end(), null);
         out += record::encode(scan);
@@ -736,7 +743,8 @@ void AverageSplicePoints(int n) {
     const int channels = file.channels();
     const int window = 2 * n - 2;
     const float step = 100.0f / float(2 * n - 1);
-    const qint32 null = s.SpliceNullValue;
+    // The new file's null, as its header (the header source's) holds it.
+    const qint32 null = headersOf(f).hole.NullValue;
     const qint32 p1 = s.SegEndScan(1) - s.SegStartScan(1) + 1;
     const qint32 p2 = p1 + s.SegEndScan(2) - s.SegStartScan(2) + 1;
     const int points = s.SegRun(3) >= 1 ? 2 : 1;
@@ -755,9 +763,11 @@ void AverageSplicePoints(int n) {
             const auto low = scanValues(lower, s.SegStartScan(k + 1) - (n - 1) + (j - 1), channels);
             ChannelScanRecord scan = file.read(q);
             for (int c = 2; c <= channels; ++c) {
-                const qint32 u = up ? (*up)(c) : null;
-                const qint32 l = low ? (*low)(c) : null;
-                if (u == null || l == null) continue;
+                // No data of either run, each by its own header, is no end of a blend.
+                if (!up || !low || s.noData(upper, (*up)(c)) || s.noData(lower, (*low)(c)))
+                    continue;
+                const qint32 u = (*up)(c);
+                const qint32 l = (*low)(c);
                 // A blend of two values is a value: never stored as the null.
                 const float blend = (float(u) * wu + float(l) * wl) * 0.01f;
                 scan.channel(c) = qint32(storedApartFromNull(double(blend), null));

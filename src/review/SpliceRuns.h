@@ -70,7 +70,13 @@ struct SpliceState {
     qint16 SpliceChannel = 0;
     // Scale ends of data channel i (1 to SpliceChannel), the run's channel i + 1.
     OneBased<float, MaxChannels> SpliceScaleLeft{}, SpliceScaleRight{};
-    qint32 SpliceNullValue = 0;
+    // Each run's no data as its own header marks it: its NullValue, and in a run converted from a
+    // Ruvo log earlier a second Long (convertedNoData, datafiles/NoData.h). Runs of other nulls
+    // are spliced alike: the spliced file holds its own null there, and no value as it.
+    OneBased<qint32, 2> runNull{}, runEarlierNull{};
+    bool noData(int run, qint32 stored) const {
+        return stored == runNull(run) || stored == runEarlierNull(run);
+    }
     // Stored values are hundredths of the reading in files of version 2 on; the plot's scale
     // ends are readings.
     OneBased<float, 2> valueScale{{1.0f, 1.0f}};

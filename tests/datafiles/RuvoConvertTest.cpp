@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 
 #include "RunFileFixture.h"
 #include "RuvoFileBuilder.h"
@@ -159,6 +160,118 @@ TEST_F(RuvoConvertTest, EveryPointKeepsEveryScanAndTheRuvoStep) {
     platform::BinaryFile f(converted(), platform::BinaryFile::ReadOnly);
     readRunHeaderRecords(f);
     EXPECT_FLOAT_EQ(runFileRecords().HoleHeaderRec.SamplingStep, 5.0f);
+}
+
+// A Ruvo log's no data (a record without a time step) is stored as the converted file's null, its
+// header's NullValue, so that the run reads no data there; a value is never stored as it. A period
+// channel of factor -1 (mode "F-1") makes -1,000,000 / word / time step: -1,000,000 / 10001, held
+// as the Single -99.989998, would be stored as -9999, the null; it is stored on its own side.
+TEST_F(RuvoConvertTest, ARuvoNoDataIsStoredAsTheNullAndNoValueIs) {
+    QByteArray bytes =
+        ruvoFileHeader("bh 12/a", {{"GAMMA"}, {"PERIOD", "CH", "", "us", "1", "0", "F-1"}}, 2);
+    bytes += dataRecord(990, 1000, {1, 1}) + dataRecord(995, 1000, {1, 1});  // never scans
+    bytes += dataRecord(1000, 1000, {50, 1});                                // -1000
+    bytes += dataRecord(1005, 0, {55, 1});      // no time step: no data
+    bytes += dataRecord(1010, 10001, {60, 1});  // -99.989998
+    bytes += dataRecord(1015, 1000, {70, 2});   // -500
+    ruvoConvertState().PointReduction = 1;
+    ruvoconvert(writeRuvo(bytes));
+    ASSERT_TRUE(readableRunFile(converted()));
+    platform::BinaryFile f(converted(), platform::BinaryFile::ReadOnly);
+    readRunHeaderRecords(f);
+    f.close();
+    const qint32 null = runFileRecords().HoleHeaderRec.NullValue;
+    ASSERT_EQ(null, -9999);
+    const QByteArray file = fileBytes(converted());
+    const qint32 gamma[] = {5000, null, 6000, 7000};
+    const qint32 period[] = {-100000, null, -9998, -50000};
+    for (int s = 1; s <= 4; ++s) {
+        EXPECT_EQ(scanOf(file, 3, s).channel(2), gamma[s - 1]) << s;
+        EXPECT_EQ(scanOf(file, 3, s).channel(3), period[s - 1]) << s;
+    }
+
+    qint32 a = 0, b = 0;
+    ASSERT_TRUE(Tarvikfileopen(converted(), 1, a, b));
+    const LoadedLogStore& st = loadedLogStore();
+    ASSERT_EQ(st.ScanCount, 4);
+    for (int s = 1; s <= 4; ++s) {
+        EXPECT_EQ(st.logData(1, 3, s) == st.LoadedNullValue, s == 2) << s;
+        EXPECT_EQ(st.logData(1, 4, s) == st.LoadedNullValue, s == 2) << s;
+    }
+    EXPECT_FLOAT_EQ(st.logData(1, 4, 3), -99.98f);
+}
+
+// A run converted before a Ruvo no data was stored as the file's null holds it as the null times
+// 100 (-999900): it reads as no data, not as a value of -9999.00, as a run converted now does.
+// Every second scan kept, the record without a time step is kept with the time since the scan
+// before it, so that only the stored Long tells that it has no data.
+TEST_F(RuvoConvertTest, ARunConvertedEarlierReadsItsStoredNoDataAsNoData) {
+    QByteArray bytes = ruvoFileHeader("bh 12/a", {{"GAMMA"}, {"CALIPER"}}, 2);
+    bytes += dataRecord(990, 1000, {1, 1}) + dataRecord(995, 1000, {1, 1});  // never scans
+    for (int s = 1; s <= 5; ++s)
+        bytes += dataRecord(1000 + 5 * s, s == 3 ? 0 : 1000, {50 + s, 10 + s});
+    ruvoConvertState().PointReduction = 2;
+    ruvoconvert(writeRuvo(bytes));
+    // Scans 1, 3 and 5 kept: the second's gamma and caliper as the conversion stored them before.
+    QByteArray file = fileBytes(converted());
+    const int scanLength = 4 * 3 + 28;
+    ASSERT_EQ(file.size(), runfile::DataStart + 3 * scanLength);
+    ASSERT_EQ(scanOf(file, 3, 2).TimeStep, 1000);
+    for (const int at : {12, 16})
+        qToLittleEndian<qint32>(-999900, file.data() + runfile::DataStart + scanLength + at);
+    QFile out(converted());
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(file);
+    out.close();
+
+    qint32 a = 0, b = 0;
+    ASSERT_TRUE(Tarvikfileopen(converted(), 1, a, b));
+    const LoadedLogStore& st = loadedLogStore();
+    ASSERT_EQ(st.ScanCount, 3);
+    for (const int log : {3, 4}) {
+        SCOPED_TRACE(log);
+        EXPECT_NE(st.logData(1, log, 1), st.LoadedNullValue);
+        EXPECT_EQ(st.logData(1, log, 2), st.LoadedNullValue);
+        EXPECT_EQ(st.logData(2, log, 2), st.LoadedNullValue);
+        EXPECT_EQ(runFileReader().FileRawMin(log), log == 3 ? 51.0f : 11.0f);
+    }
+}
+
+// The Ruvo log plotted straight from its file and the run converted from it show no data at the
+// same scans, those without a time step, and a value at every other: a caliper whose field
+// calibration (gain 1, offset -10000) makes -9999 of the word 1 shows that value in both, not a
+// gap.
+TEST_F(RuvoConvertTest, TheConvertedRunAndThePlottedRuvoLogShowNoDataAtTheSameScans) {
+    QByteArray bytes = ruvoFileHeader(
+        "bh 12/a", {{"GAMMA"}, {"CALIPER", "C3ARM", "0    100  50   2100 ", "mm", "1", "-10000"}},
+        2);
+    bytes += dataRecord(990, 1000, {1, 1}) + dataRecord(995, 1000, {1, 1});  // never scans
+    bytes += dataRecord(1000, 1000, {50, 1});
+    bytes += dataRecord(1005, 0, {55, 1});  // no time step: no data
+    bytes += dataRecord(1010, 1000, {60, 2});
+    const QString ruvo = writeRuvo(bytes);
+    const LoadedLogStore& st = loadedLogStore();
+    const auto noData = [&st](int kind, int log) {
+        std::vector<bool> gaps;
+        for (int s = 1; s <= st.ScanCount; ++s)
+            gaps.push_back(st.logData(kind, log, s) == st.LoadedNullValue);
+        return gaps;
+    };
+    const std::vector<bool> gapAtScan2 = {false, true, false};
+
+    qint32 records = 0, scans = 0;
+    ASSERT_TRUE(Corvan_old_fileopen(ruvo, 1, records, scans));
+    EXPECT_EQ(noData(2, 3), gapAtScan2);
+    EXPECT_EQ(noData(2, 4), gapAtScan2);
+    EXPECT_FLOAT_EQ(st.logData(2, 4, 1), -9999.0f);
+
+    ruvoConvertState().PointReduction = 1;
+    ruvoconvert(ruvo);
+    qint32 a = 0, b = 0;
+    ASSERT_TRUE(Tarvikfileopen(converted(), 1, a, b));
+    EXPECT_EQ(noData(2, 3), gapAtScan2);
+    EXPECT_EQ(noData(2, 4), gapAtScan2);
+    EXPECT_FLOAT_EQ(st.logData(2, 4, 1), -9999.0f);
 }
 
 TEST_F(RuvoConvertTest, WithoutOkNothingIsConverted) {

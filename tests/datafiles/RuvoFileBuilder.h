@@ -29,10 +29,11 @@ struct RuvoChannel {
     QByteArray units = "cps";
     QByteArray gain = "1";
     QByteArray offset = "0";
+    QByteArray mode = "X";  // the channel mode: "X" keeps the raw word
 };
 
-// A Ruvo file's header: the hole, a tool "G101" and its channels, two to a tool record; every
-// channel mode "X" keeps the raw word as its value.
+// A Ruvo file's header: the hole, a tool "G101" and its channels, two to a tool record; each
+// channel in its own mode ("X", the raw word as its value, unless told).
 inline QByteArray ruvoFileHeader(const QByteArray& hole, const std::vector<RuvoChannel>& channels,
                                  int words) {
     std::vector<QByteArray> tools;
@@ -44,7 +45,7 @@ inline QByteArray ruvoFileHeader(const QByteArray& hole, const std::vector<RuvoC
             tool = "T";
         }
         const RuvoChannel& c = channels[i];
-        tool += "[" + fit(c.name, 20) + fit("0", 4) + fit(c.code, 6) + fit("X", 3) + EntryEnd;
+        tool += "[" + fit(c.name, 20) + fit("0", 4) + fit(c.code, 6) + fit(c.mode, 3) + EntryEnd;
         tool += "#" + fit(c.units, 6) + fit(c.gain, 8) + fit(c.offset, 8) + fit(c.fields, 20) +
                 EntryEnd;
     }

@@ -299,6 +299,32 @@ TEST_F(MonitorTraceTest, SmoothingIsACentredMeanThatCarriesGaps) {
     }
 }
 
+// A value of -1 is a value, not the trace's mark of a point without data: a stored -100 (-1.00)
+// is drawn and smoothed like any value, and a mean that comes to -1 is no gap; the file's null
+// (-1) is the gap.
+TEST_F(MonitorTraceTest, AValueOfMinusOneIsNoGap) {
+    MonitorTraceState& m = monitorTraceState();
+    m.MonitorFile = writeValues("BH1_GAMMA_01.trv", {10000, 11000, 12000, 13000, 14000, 15000},
+                                {200, -100, 50, 50, -1, 50});
+    LoadMonitorData(2, 1);
+    std::vector<float> v = traceValues();
+    ASSERT_EQ(v.size(), 6u);
+    EXPECT_NE(v[1], -1.0f);
+    EXPECT_FLOAT_EQ(v[1], -1.0f);
+    EXPECT_EQ(v[4], -1.0f);
+    LoadMonitorData(2, 3);
+    v = traceValues();
+    ASSERT_EQ(v.size(), 6u);
+    const float wanted[] = {2.0f, 0.5f, 0.0f, -1.0f, -1.0f, 0.5f};
+    for (size_t i = 0; i < 6; ++i) EXPECT_NEAR(v[i], wanted[i], 1e-6) << i;
+    EXPECT_NE(v[1], -1.0f);
+
+    std::vector<float> means = {-2.0f, -1.5f, 0.5f};
+    smoothMonitorValues(means, 3);
+    EXPECT_NE(means[1], -1.0f);
+    EXPECT_FLOAT_EQ(means[1], -1.0f);
+}
+
 TEST_F(MonitorTraceTest, LoadedTraceIsSmoothedAfterItIsTurnedOver) {
     MonitorTraceState& m = monitorTraceState();
     // Logged upwards: in file order the values are 5, 20, 60, 20, 10.

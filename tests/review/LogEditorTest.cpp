@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QtEndian>
 #include <functional>
+#include <set>
 
 #include "ReviewFixture.h"
 #include "datafiles/LoadedLogStore.h"
@@ -392,6 +393,43 @@ TEST_F(LogEditorTest, SensorShiftMovesOneSensorByWholeSteps) {
     undoHistoryEntry(1, {"S1", "S2", "S3"}, {2, 3, 4});
     EXPECT_EQ(scanColumn(path, 4 + 4 * 3), before);
     EXPECT_EQ(historyOf(path).EntryCount, 2);
+}
+
+// A run converted from a Ruvo log earlier holds its no data as -999900 (its NullValue -9999
+// times 100). A sensor shift by half a step takes it for no data, as the loader does: the two
+// scans between it and its neighbours become null, never a value half-way to -9999.00.
+TEST_F(LogEditorTest, ASensorShiftTakesAnEarlierConversionsNoDataForNoData) {
+    giveTool("K305", 3);
+    const QString path = recordRun("BH1_K305_01.trv", evenDepths(12));
+    QByteArray bytes = fileBytes(path);
+    RunHoleHeader h = recordAt<RunHoleHeader>(bytes, runfile::HoleHeaderOffset);
+    h.FileKind = runFileKindField(RunFileKind::OldRuvo);
+    h.NullValue = -9999;
+    putRecordAt(bytes, runfile::HoleHeaderOffset, h);
+    const RunFileHeader f = headerOf(path);
+    qToLittleEndian<qint32>(-999900, bytes.data() + f.DataStart + 5 * f.ScanLength + 16);
+    writeBytes(path, bytes);
+    edit(path);
+    msgbox.expect(vbOK);
+    ASSERT_EQ(applySensorShift(3, "S2", "2.5"), RunFileChangeResult::Written);
+    const std::vector<qint32> after = scanColumn(path, 4 + 4 * 3);
+    ASSERT_EQ(after.size(), 12u);
+    for (size_t s = 0; s < after.size(); ++s)
+        EXPECT_EQ(after[s] == -9999, s == 0 || s == 5 || s == 6) << s << " " << after[s];
+
+    // Undone without the values it replaced (the program closed since) from a file that holds
+    // such a no data again at scan 9: it is shifted back as no data too.
+    logEditorState().KeptShifts.clear();
+    bytes = fileBytes(path);
+    qToLittleEndian<qint32>(-999900, bytes.data() + f.DataStart + 8 * f.ScanLength + 16);
+    writeBytes(path, bytes);
+    msgbox.expect(vbOK);
+    undoHistoryEntry(1, {"S1", "S2", "S3"}, {2, 3, 4});
+    const std::vector<qint32> back = scanColumn(path, 4 + 4 * 3);
+    ASSERT_EQ(back.size(), 12u);
+    const std::set<size_t> nulls = {0, 4, 5, 6, 7, 8, 11};
+    for (size_t s = 0; s < back.size(); ++s)
+        EXPECT_EQ(back[s] == -9999, nulls.count(s) == 1) << s << " " << back[s];
 }
 
 // A sensor shift by a part of a step in a run in feet (15.24 cm, 500 thousandths of a foot,

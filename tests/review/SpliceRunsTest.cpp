@@ -391,6 +391,50 @@ TEST_F(SpliceRunsTest, YesInAFolderTheUserMayNotWriteOrOnALinksNameWritesNothing
     EXPECT_TRUE(QFileInfo(out).isSymLink());
 }
 
+// Each run's no data is told by its own header: here the lower run is a Ruvo log converted
+// earlier (null -9999, and -999900 for its no data), the upper one recorded (null -1), the header
+// from the upper. The spliced file holds its null, -1, wherever the lower run has no data, and no
+// value of it as the null (its -0.01, stored -1, as 0); no blend takes a no data for a value, and
+// the plot leaves the lower run's no data out.
+TEST_F(SpliceRunsTest, EachRunsNoDataIsTheSplicedFilesNullAndNoValueIs) {
+    recordNamedRun("BH1_K120_01.trv", {"Gamma"}, metres(0, 5));
+    const QString lower = recordNamedRun("BH1_K120_02.trv", {"Gamma"}, metres(3, 9));
+    QByteArray bytes = fileBytes(lower);
+    RunHoleHeader h = holeOf(lower);
+    h.FileKind = runFileKindField(RunFileKind::OldRuvo);
+    h.NullValue = -9999;
+    bytes.replace(runfile::HoleHeaderOffset, runfile::HoleHeaderSize, h.toBytes());
+    const RunFileHeader f = headerOf(lower);
+    // Gamma of the lower run's scans 4 to 7 (6 to 9 m): no data, no data, -0.01, no data.
+    const qint32 stored[] = {-999900, -9999, -1, -999900};
+    for (int n = 4; n <= 7; ++n)
+        qToLittleEndian<qint32>(stored[n - 4],
+                                bytes.data() + f.DataStart + (n - 1) * f.ScanLength + 12);
+    writeBytes(lower, bytes);
+
+    spliceTheRunsAt4m();
+    const QString out = projectFile("BH1_K120_03.trv");
+    ASSERT_EQ(holeOf(out).NullValue, -1);
+    // New scans 3 to 5 blend as ever; scan 6 is not blended with the lower run's no data at 6 m
+    // and keeps the lower run's 350.
+    EXPECT_EQ(scanColumn(out, 12),
+              (std::vector<qint32>{150, 250, 310, 370, 430, 350, -1, -1, 0, -1}));
+
+    // Of the lower run's seven scans (3 to 9 m, 40 pixels a metre) the plot of the whole run
+    // draws the four with data.
+    spliceState().SplicePointDepth = 40;
+    platform::Canvas picture(600, 400);
+    auto recorder = std::make_shared<platform::DrawingRecorder>();
+    picture.setRecorder(recorder, "picsplice");
+    drawsplicelogs(picture, 600, 400, SpliceView{});
+    std::vector<int> drawnAt;
+    for (const auto& c : recorder->calls("LineTo"))
+        if (c.pen == platform::Pen{platform::PS_SOLID, 1, platform::QBColor(12)} &&
+            c.args.size() == 2)
+            drawnAt.push_back(c.args[1]);
+    EXPECT_EQ(drawnAt, (std::vector<int>{120, 160, 200, 320}));
+}
+
 TEST_F(SpliceRunsTest, RunsThatDoNotOverlapJoinAtTheUpperRunsBottomWithAGap) {
     recordNamedRun("BH1_K120_01.trv", {"Gamma"}, metres(6, 9));
     recordNamedRun("BH1_K120_02.trv", {"Gamma"}, metres(4, 0, -1));  // logged upwards
