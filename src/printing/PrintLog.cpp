@@ -177,10 +177,12 @@ bool printLogJob(bool twoPanels) {
     }
     const float E = ps.HeaderExtraHeight;
     float G, gap;
+    // The small header's frame, as the full header's, grows 5 mm for each line of names past the
+    // first: the headings keep their gap below it, never printed over its names and its foot.
     if (w.optprintpage == 1)
-        G = 24, gap = 5;
+        G = 24 + E, gap = 5;
     else if (w.optsmallheader == 1)
-        G = 24, gap = 10;
+        G = 24 + E, gap = 10;
     else
         G = 145 + E + 8.0f * N, gap = 10;
     float A = G + gap + 10;

@@ -268,16 +268,24 @@ TEST_F(PrintRunFileTest, AMergedFileNamesEachLogWhoseNameRepeatsByItsRun) {
     EXPECT_EQ(previewed.count("S2"), 2);
 }
 
-// Print on one page: the window's search for the scale counts the headings' room as the printout
-// takes it, so the printout is one page whatever its logs, in centimetres and in inches.
+// Print on one page: the window's search for the scale counts the headings' room and the small
+// header's lines of names as the printout takes them, so the printout is one page whatever its
+// logs and their names, in centimetres and in inches.
 TEST_F(PrintRunFileTest, APrintOnOnePageIsOnePageWhateverItsLogs) {
     std::vector<float> depths;
     for (int n = 0; n <= 80; ++n) depths.push_back(2.0f + float(n) * 0.25f);  // 2 to 22 m
-    for (int sensors : {1, 4, 8})
+    // Long names fill four lines of the small header and more, each 5 mm taller.
+    for (int named : {1, 4, 8, -8, -14})
         for (int units : {0, 1}) {
-            const std::string layout =
-                std::to_string(sensors) + " logs, " + (units == 0 ? "cms" : "inches");
+            const bool longNames = named < 0;
+            const int sensors = std::abs(named);
+            const std::string layout = std::to_string(sensors) + " logs, " +
+                                       (units == 0 ? "cms" : "inches") +
+                                       (longNames ? ", long names" : "");
             giveTool("K120", sensors);
+            for (int s = 1; longNames && s <= sensors; ++s)
+                equipmentState().CurrentToolRec.SensorName(1, s) =
+                    QString("NATURAL GAMMA RAY %1").arg(s);
             const QString path = recordRun("BH-7_GAMMA_01.trv", depths);
             platform::TestPrinterSetup wanted;
             wanted.dpiX = wanted.dpiY = 254;
