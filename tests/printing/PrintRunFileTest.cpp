@@ -59,6 +59,23 @@ class PrintRunFileTest : public RunFileTest {
             printWindowUnload();
         };
     }
+    // Two gamma runs of two sensors merged: S1 of each, S2 of the second and the tool current.
+    MergeOutcome mergeTwoGammaRuns() {
+        giveTool("K120", 2);
+        std::vector<float> depths;
+        for (int n = 0; n <= 40; ++n) depths.push_back(10.0f + 0.25f * float(n));
+        const QString first = recordRun("BH-7_GAMMA_01.trv", depths);
+        recordRun("BH-7_GAMMA_02.trv", depths);
+        locateMergeRuns(projectDir(), "BH-7");
+        MergeList& merge = mergeList();
+        EXPECT_EQ(merge.MergeRunCount, 4);
+        for (int r = 0; r < merge.MergeRunCount; ++r)
+            merge.MergeRunSelected[size_t(r)] = merge.MergeRunLogs[size_t(r)].trimmed() == "S2" &&
+                                                        merge.MergeRunFile[size_t(r)] == first
+                                                    ? 0
+                                                    : 1;
+        return mergeTickedRuns(projectDir(), "BH-7", {"10.0", "20.0", "25"});
+    }
     QString storedPrinter(const QString& path) {
         platform::BinaryFile f(path, platform::BinaryFile::ReadOnly);
         readRunHeaderRecords(f, 6);
@@ -215,20 +232,7 @@ TEST_F(PrintRunFileTest, AnElkRunPrintedAsTheWindowLaysItOutKeepsItsHeadingsToge
 // headings, the header's names line, channel table and calibration table, and the page preview.
 // S2, of one run only, keeps its name.
 TEST_F(PrintRunFileTest, AMergedFileNamesEachLogWhoseNameRepeatsByItsRun) {
-    giveTool("K120", 2);
-    std::vector<float> depths;
-    for (int n = 0; n <= 40; ++n) depths.push_back(10.0f + 0.25f * float(n));
-    const QString first = recordRun("BH-7_GAMMA_01.trv", depths);
-    recordRun("BH-7_GAMMA_02.trv", depths);
-    locateMergeRuns(projectDir(), "BH-7");
-    MergeList& merge = mergeList();
-    ASSERT_EQ(merge.MergeRunCount, 4);
-    for (int r = 0; r < merge.MergeRunCount; ++r)
-        merge.MergeRunSelected[size_t(r)] = merge.MergeRunLogs[size_t(r)].trimmed() == "S2" &&
-                                                    merge.MergeRunFile[size_t(r)] == first
-                                                ? 0
-                                                : 1;
-    const MergeOutcome merged = mergeTickedRuns(projectDir(), "BH-7", {"10.0", "20.0", "25"});
+    const MergeOutcome merged = mergeTwoGammaRuns();
     ASSERT_TRUE(merged.written);
 
     platform::TestPrinterSetup wanted;
@@ -266,6 +270,44 @@ TEST_F(PrintRunFileTest, AMergedFileNamesEachLogWhoseNameRepeatsByItsRun) {
     EXPECT_EQ(previewed.count("S1 (GAMMA_01)"), 2);
     EXPECT_EQ(previewed.count("S1 (GAMMA_02)"), 2);
     EXPECT_EQ(previewed.count("S2"), 2);
+}
+
+// The print window's lists of the same merged file name each S1 by its run too, so that the
+// operator can tell which S1 an entry is: the logs available, those to be plotted (as the window
+// first offers them and as it restores them from the file's last printout), and the position,
+// range and filter lists. S2 and the fixed logs keep their names.
+TEST_F(PrintRunFileTest, ThePrintWindowsListsNameEachLogWhoseNameRepeatsByItsRun) {
+    const MergeOutcome merged = mergeTwoGammaRuns();
+    ASSERT_TRUE(merged.written);
+
+    auto record = platform::installTestPrinter(platform::TestPrinterSetup{});
+    const auto entries = [](const PrintList& l) {
+        QStringList t;
+        for (int k = 0; k < l.ListCount(); ++k)
+            t << l.DisplayText(k).split("\\t").first().trimmed();
+        return t;
+    };
+    std::vector<QStringList> seen;
+    inWindow = [&] {
+        const PrintWindowModel& w = printWindow();
+        for (const PrintList* l :
+             {&w.listlogavail, &w.listlogreqd, &w.listposition, &w.listrange, &w.listfilter})
+            seen.push_back(entries(*l));
+        comprint_Click();
+    };
+    doprintlog(merged.path);
+    doprintlog(merged.path);  // the plotted logs restored from the printout's settings
+    ASSERT_EQ(seen.size(), 10u);
+    const QStringList plotted = {"S1 (GAMMA_01) (counts/sec)", "S1 (GAMMA_02) (counts/sec)",
+                                 "S2 (counts/sec)", "Current (mA)"};
+    EXPECT_EQ(seen[0].mid(0, 3), plotted.mid(0, 3));
+    for (size_t k = 1; k < seen.size(); ++k) {
+        if (k == 5) continue;  // the logs available, again
+        EXPECT_EQ(seen[k], plotted) << k;
+    }
+    EXPECT_EQ(seen[5], seen[0]);
+    for (const QString& entry : seen[0].mid(3))
+        EXPECT_FALSE(entry.contains("GAMMA")) << entry.toStdString();
 }
 
 // Print on one page: the window's search for the scale counts the headings' room and the small
