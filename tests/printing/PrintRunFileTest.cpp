@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <bit>
 #include <cmath>
@@ -58,6 +59,43 @@ class PrintRunFileTest : public RunFileTest {
             if (inWindow) inWindow();
             printWindowUnload();
         };
+    }
+    // The preview's texts, of the single panel and then the two panels, as the window stands.
+    static QStringList previewTexts() {
+        platform::PictureBox picture;
+        picture.resize(300, 431);
+        picture.Scale(0, 0, 200, 287);
+        auto drawn = std::make_shared<platform::DrawingRecorder>();
+        picture.hdc().setRecorder(drawn, "picpage");
+        for (int style : {0, 1}) {
+            printState().PrintStyle = qint16(style);
+            drawpagepreview(printWindow(), picture);
+        }
+        QStringList texts;
+        for (const platform::DrawCall& c : drawn->calls("TextOut")) texts << c.text.trimmed();
+        return texts;
+    }
+    // The file at `path` printed at 10 pixels a millimetre and previewed, the window laid out by
+    // `lay`: whether it printed, the printout's texts and the preview's.
+    struct Shown {
+        bool printed = false;
+        QStringList written, previewed;
+    };
+    Shown printAndPreview(const QString& path, const std::function<void()>& lay) {
+        platform::TestPrinterSetup wanted;
+        wanted.dpiX = wanted.dpiY = 254;
+        auto record = platform::installTestPrinter(wanted);
+        Shown shown;
+        inWindow = [&] {
+            lay();
+            shown.printed = comprint_Click();
+            shown.previewed = previewTexts();
+        };
+        doprintlog(path);
+        inWindow = nullptr;
+        for (const platform::DrawCall& c : record->drawing->calls("TextOut"))
+            shown.written << c.text.trimmed();
+        return shown;
     }
     // Two gamma runs of two sensors merged: S1 of each, S2 of the second and the tool current.
     MergeOutcome mergeTwoGammaRuns() {
@@ -235,30 +273,9 @@ TEST_F(PrintRunFileTest, AMergedFileNamesEachLogWhoseNameRepeatsByItsRun) {
     const MergeOutcome merged = mergeTwoGammaRuns();
     ASSERT_TRUE(merged.written);
 
-    platform::TestPrinterSetup wanted;
-    wanted.dpiX = wanted.dpiY = 254;
-    auto record = platform::installTestPrinter(wanted);
-    bool printed = false;
-    QStringList previewed;
-    inWindow = [&] {
-        printWindow().optsmallheader = 0;
-        printed = comprint_Click();
-        platform::PictureBox picture;
-        picture.resize(300, 431);
-        picture.Scale(0, 0, 200, 287);
-        auto drawn = std::make_shared<platform::DrawingRecorder>();
-        picture.hdc().setRecorder(drawn, "picpage");
-        for (int style : {0, 1}) {
-            ps.PrintStyle = qint16(style);
-            drawpagepreview(printWindow(), picture);
-        }
-        for (const platform::DrawCall& c : drawn->calls("TextOut")) previewed << c.text;
-    };
-    doprintlog(merged.path);
-    ASSERT_TRUE(printed);
-    QStringList written;
-    for (const platform::DrawCall& c : record->drawing->calls("TextOut"))
-        written << c.text.trimmed();
+    const Shown shown = printAndPreview(merged.path, [] { printWindow().optsmallheader = 0; });
+    ASSERT_TRUE(shown.printed);
+    const QStringList &written = shown.written, &previewed = shown.previewed;
     // The heading, the channel row and the calibration row of each log.
     EXPECT_EQ(written.count("S1 (GAMMA_01)"), 3);
     EXPECT_EQ(written.count("S1 (GAMMA_02)"), 3);
@@ -270,6 +287,35 @@ TEST_F(PrintRunFileTest, AMergedFileNamesEachLogWhoseNameRepeatsByItsRun) {
     EXPECT_EQ(previewed.count("S1 (GAMMA_01)"), 2);
     EXPECT_EQ(previewed.count("S1 (GAMMA_02)"), 2);
     EXPECT_EQ(previewed.count("S2"), 2);
+}
+
+// On tracks too narrow for even the run in the heading's type (the window's 2 cm tracks for a
+// merged file's runs named "GAMMA_01" and on), each S1 is named by its run all the same, in a
+// smaller type: the printout's headings and the preview's legends never show two logs as one cut
+// name.
+TEST_F(PrintRunFileTest, ARepeatedLogOnANarrowTrackKeepsItsRunInASmallerType) {
+    const MergeOutcome merged = mergeTwoGammaRuns();
+    ASSERT_TRUE(merged.written);
+    const Shown shown = printAndPreview(merged.path, [this] {
+        printWindow().optsmallheader = 1;
+        // S1, S1 and S2 on 1.2 cm tracks side by side.
+        for (int i = 1; i <= 3; ++i) ps.PlotLogLeft(i) = 1.2f * float(i - 1);
+        for (int i = 1; i <= 3; ++i) ps.PlotLogRight(i) = 1.2f * float(i);
+    });
+    ASSERT_TRUE(shown.printed);
+    for (const auto& [where, texts] :
+         {std::pair{"printout", shown.written}, {"preview", shown.previewed}}) {
+        // No text shows a run cut short.
+        for (const QString& t : texts.filter("(G"))
+            EXPECT_TRUE(t.contains("(GAMMA_01)") || t.contains("(GAMMA_02)"))
+                << where << ": " << t.toStdString();
+        // Each run's heading (the small header names the logs on one line of its own).
+        for (const QString run : {"(GAMMA_01)", "(GAMMA_02)"})
+            EXPECT_EQ(
+                texts.filter(run).filter(QRegularExpression("^\\S* ?\\(GAMMA_0\\d\\)$")).size(),
+                where == std::string("printout") ? 1 : 2)
+                << where << " " << run.toStdString() << ": " << texts.join(" | ").toStdString();
+    }
 }
 
 // The print window's lists of the same merged file name each S1 by its run too, so that the
