@@ -31,6 +31,18 @@ double scaleValuesPoints(const QString& lhs, const QString& rhs, double room,
     return points;
 }
 
+double logNamePoints(const PrintedLogName& n,
+                     const std::function<bool(double points, const QString&)>& fits, double least) {
+    if (n.run.isEmpty()) return kHeadingPoints;
+    const QString run = QLatin1Char('(') + n.run + QLatin1Char(')');
+    const auto showsRun = [&](double points) {
+        return fittedLogName(n, [&](const QString& t) { return fits(points, t); }).contains(run);
+    };
+    for (double points = kHeadingPoints; points >= least; points -= 1.0)
+        if (showsRun(points)) return points;
+    return kHeadingPoints;
+}
+
 QString PrintedLogName::text() const {
     return run.isEmpty() ? name : nameWithRun(name, run);
 }

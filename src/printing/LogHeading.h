@@ -50,6 +50,13 @@ std::vector<PrintedLogName> printedLogNames();
 // whole; else the run alone, "(GAM_02)"; else (no run, or not even the run fits) the longest
 // beginning of the whole text, which may be empty.
 QString fittedLogName(const PrintedLogName& n, const std::function<bool(const QString&)>& fits);
+// The type of the heading's name (points): the heading's own; for a log named by its run where
+// not even the run fits at it (a narrow track), the largest whole size below it, down to `least`,
+// at which the fitted name (fittedLogName) still shows its run whole, so that repeated logs never
+// print as the same cut name ("GAMMA (G" five times); the heading's own when none does. `fits`
+// tells whether a text at a size fits the track.
+double logNamePoints(const PrintedLogName& n,
+                     const std::function<bool(double points, const QString&)>& fits, double least);
 // The least type the scale values take: small, but it still reads on the page, where two values
 // run into one do not (an ELK run's eight logs and the tool current on two panels put seven on
 // 12.5 mm tracks, whose "-32768" and "32767" need 5 points).

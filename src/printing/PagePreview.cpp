@@ -115,20 +115,28 @@ void drawLegend(PictureBox& p, int i, double origin, double hf, double y,
     // Clear of the end ticks as on the page, and by two of the picture's pixels at least.
     const double pixel = p.ScaleWidth() / std::max(1, p.width());
     const double inside = xr - xl - 2 * std::max(double(kHeadingInsetMm), 2 * pixel);
-    const QString name = fittedLogName(names[size_t(i - 1)], [&p, inside](const QString& t) {
-                             return p.TextWidth(t.trimmed()) < inside;
-                         }).trimmed();
-    textAt(p, xl + (xr - xl - p.TextWidth(name)) / 2, y - 5, name);
-    const QString lhs = Str(ps.PlotLogLHS(i)), rhs = Str(ps.PlotLogRHS(i));
-    const auto width = [&p](const QString& t) { return double(p.TextWidth(t)); };
-    // The scale values in a smaller type where the legend's would write them over each other, as
-    // the printout's headings take one: the preview's type is to the printout's as its size is to
-    // the heading's points. The picture's type being larger for the page than the printout's, it
-    // may go below the printout's least: a sketch of the values, not one value run into the other.
+    // The scale values, and a repeated log's name that would not show its run, in a smaller type
+    // where the printout's headings take one: the preview's type is to the printout's as its size
+    // is to the heading's points. The picture's type being larger for the page than the
+    // printout's, it may go below the printout's least: a sketch, not one text run into another.
     const double type = p.FontSize();
     const auto valuesType = [&p, type](double points) {
         p.setFontSize(type * points / kHeadingPoints);
     };
+    const auto fits = [&p, inside](const QString& t) { return p.TextWidth(t.trimmed()) < inside; };
+    const PrintedLogName& logName = names[size_t(i - 1)];
+    valuesType(logNamePoints(
+        logName,
+        [&](double points, const QString& t) {
+            valuesType(points);
+            return fits(t);
+        },
+        kLeastPreviewValuePoints));
+    const QString name = fittedLogName(logName, fits).trimmed();
+    textAt(p, xl + (xr - xl - p.TextWidth(name)) / 2, y - 5, name);
+    p.setFontSize(type);
+    const QString lhs = Str(ps.PlotLogLHS(i)), rhs = Str(ps.PlotLogRHS(i));
+    const auto width = [&p](const QString& t) { return double(p.TextWidth(t)); };
     const double points = scaleValuesPoints(
         lhs, rhs, xr - 1 - xl,
         [&](double size, const QString& t) {

@@ -9,6 +9,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/Printer.h"
+#include "printing/LasExport.h"
 #include "printing/PageNumbers.h"
 #include "printing/PrintRange.h"
 #include "printing/PrintWindowModel.h"
@@ -23,11 +24,11 @@ const QString kGridTitle = QStringLiteral("Grid settings");
 
 QString nameAndUnits(int c) {
     const LoadedLogStore& s = loadedLogStore();
-    return s.ChanName(c).trimmed() + " (" + s.ChanUnits(c).trimmed() + ")";
+    return listedLogName(s.ChanName(c).trimmed(), c) + " (" + s.ChanUnits(c).trimmed() + ")";
 }
 
 QString countsText(int c) {
-    return loadedLogStore().ChanName(c).trimmed() + " (counts/sec)";
+    return listedLogName(loadedLogStore().ChanName(c).trimmed(), c) + " (counts/sec)";
 }
 
 // A channel of the print channel table: 1 to the table's last entry.
@@ -104,6 +105,22 @@ void afterPlotLogsChanged() {
 }
 
 }  // namespace
+
+QString listedLogName(const QString& name, int c) {
+    const LoadedLogStore& s = loadedLogStore();
+    const RunFileRecords& r = runFileRecords();
+    const std::vector<QString> runsOfFile = mergedRuns(r.HoleHeaderRec, r.HistoryRec, s);
+    if (runsOfFile.empty()) return name;
+    // Channel k is the store's log after it.
+    std::vector<QString> names, runs;
+    for (int k = 1; k <= s.ChanCount && k <= LoadedLogStore::MaxLogs; ++k) {
+        names.push_back(s.ChanName(k).trimmed());
+        runs.push_back(runOfLog(runsOfFile, k + 1));
+    }
+    const size_t at = size_t(c - 1);
+    const bool byRun = c >= 1 && at < names.size() && namedByRun(names, runs)[at];
+    return byRun ? nameWithRun(name, runs[at]) : name;
+}
 
 bool isFixedLog(int c) {
     const int count = loadedLogStore().ChanCount;

@@ -4,11 +4,18 @@
 // rule and filter, and the grid settings' update. All work on the print window's model, the
 // print state and the loaded channel table.
 
+#include <QString>
+
 // Whether channel c of the loaded channel table is the speed or one of the current, voltage and
 // magnetic marker logs that end a run file's channels. Listed with a negative value, they are
 // plotted as read, but as read they are already in their own units (the speed has no
 // calibration, the other three one that leaves the values as they are): never counts per second.
 bool isFixedLog(int c);
+
+// Channel c's name `name` as the window's lists show it: in a merged file, where logs of several
+// runs share the name, with its run besides ("Gamma (GAM_02)"), so that the operator can tell
+// which of them an entry is, as the printout names them.
+QString listedLogName(const QString& name, int c);
 
 // The colours of the colour indexes 1 to 5.
 void setLineColours();

@@ -375,6 +375,15 @@ QStringList titleBandNameLines(const PrintPage& page, float pageWidth) {
     return nameLines(page, pageWidth, bandSides(programLogo(), companyLogo()));
 }
 
+float titleBandExtraHeight(const PrinterInfo& printer) {
+    Canvas measure(0, 0);
+    PrintPage page = PrintPage::of(measure, printer);
+    LOGFONT lf;
+    lf.lfFaceName = QStringLiteral("Arial");
+    SelectedForStep font(measure, printFont(lf, 12, true, printer.TwipsPerPixelY()));
+    return 5.0f * float(titleBandNameLines(page, float(printer.pageWidthMm)).size() - 1);
+}
+
 void printlogheadersmall(Canvas& dc, const PrinterInfo& printer, LOGFONT& lf, float shift) {
     RoutineScope routine("Logprintexport_printlogheadersmall");
     Header h = headerOn(dc, printer, lf, shift);

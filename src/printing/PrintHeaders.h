@@ -22,6 +22,10 @@ struct PrintPage;
 // as many lines as keep each within the header's frame. The band is 5 mm taller a line past the
 // first.
 QStringList titleBandNameLines(const PrintPage& page, float pageWidth);
+// The title band's height past its 24 mm (HeaderExtraHeight) as the printer in use prints the
+// printed logs' names: 5 mm a line of them past the first. Measured apart from any printout, for
+// those that lay out a page before it is printed.
+float titleBandExtraHeight(const platform::PrinterInfo& printer);
 
 // A shift moves every y by that many mm: a later page draws with it what ran past the first
 // page's foot.

@@ -177,10 +177,12 @@ bool printLogJob(bool twoPanels) {
     }
     const float E = ps.HeaderExtraHeight;
     float G, gap;
+    // The small header's frame, as the full header's, grows 5 mm for each line of names past the
+    // first: the headings keep their gap below it, never printed over its names and its foot.
     if (w.optprintpage == 1)
-        G = 24, gap = 5;
+        G = 24 + E, gap = 5;
     else if (w.optsmallheader == 1)
-        G = 24, gap = 10;
+        G = 24 + E, gap = 10;
     else
         G = 145 + E + 8.0f * N, gap = 10;
     float A = G + gap + 10;
@@ -335,15 +337,28 @@ bool printLogJob(bool twoPanels) {
                         page.line(x, y - 0.5f, x, y + 0.5f);
                     });
                 }
-                // The name stands between the end ticks, clear of each.
+                // The name stands between the end ticks, clear of each; a repeated log's in a
+                // smaller type where its run would not fit in the heading's.
                 const float inside = x2 - x1 - 2 * kHeadingInsetMm;
-                const QString name = fittedLogName(names[size_t(i - 1)], [&](const QString& t) {
-                    return page.widthMm(t) < inside;
-                });
-                const SIZE nameSize = dc.GetTextExtentPoint32(name);
-                if (!name.isEmpty())
-                    dc.TextOut(heldPixel(double((x1 + x2) / 2 * pxX - nameSize.cx / 2.0)),
-                               page.y(y - 1) - nameSize.cy, name);
+                const PrintedLogName& logName = names[size_t(i - 1)];
+                const double namePoints = logNamePoints(
+                    logName,
+                    [&](double points, const QString& t) {
+                        SelectedForStep type(dc, printFont(lf, points, false, tppY));
+                        return page.widthMm(t) < inside;
+                    },
+                    kLeastScaleValuePoints);
+                {
+                    std::optional<SelectedForStep> nameType;
+                    if (namePoints != kHeadingPoints)
+                        nameType.emplace(dc, printFont(lf, namePoints, false, tppY));
+                    const QString name = fittedLogName(
+                        logName, [&](const QString& t) { return page.widthMm(t) < inside; });
+                    const SIZE nameSize = dc.GetTextExtentPoint32(name);
+                    if (!name.isEmpty())
+                        dc.TextOut(heldPixel(double((x1 + x2) / 2 * pxX - nameSize.cx / 2.0)),
+                                   page.y(y - 1) - nameSize.cy, name);
+                }
                 const QString lhs = Str(ps.PlotLogLHS(i)), rhs = Str(ps.PlotLogRHS(i));
                 const auto width = [&dc](const QString& t) {
                     return double(dc.GetTextExtentPoint32(t).cx);

@@ -11,9 +11,11 @@
 #include "platform/Format.h"
 #include "platform/HeldInteger.h"
 #include "platform/Numbers.h"
+#include "platform/Printer.h"
 #include "printing/LogHeading.h"
 #include "printing/PageNumbers.h"
 #include "printing/PlotLogs.h"
+#include "printing/PrintHeaders.h"
 #include "printing/PrintLog.h"
 #include "printing/PrintWindowModel.h"
 #include "state/PrintState.h"
@@ -423,6 +425,10 @@ void optprintpage_Click(float pageHeightMm) {
         ps.PrintMajorSpan = majorSpanOfBoxes(units);
     };
     setScale(20.0f);
+    // The small header grows 5 mm a line of names past the first, and the headings and panel
+    // move down with it: a merged file's names with their runs can take three lines and more.
+    const double extra =
+        w.optNOTprintlogs == 1 ? 0.0 : double(titleBandExtraHeight(platform::currentPrinter()));
     double height = 9999.0;
     for (int pass = 1; pass <= 100 && height > pageHeightMm; ++pass) {
         InitialiseStartEndValues();
@@ -431,7 +437,7 @@ void optprintpage_Click(float pageHeightMm) {
         height = printedLength(double(ps.PrintRangeEnd) - ps.PrintRangeStart, ps.PrintVertScale,
                                units.value_or(PrintUnits::Cms)) *
                      paperUnitMm(units) +
-                 49.0 + double(kHeadingPitchMm) * ps.PlotLogCount;
+                 49.0 + extra + double(kHeadingPitchMm) * ps.PlotLogCount;
         setScale(ps.PrintVertScale + 20.0f);
     }
     platform::setStep(2);

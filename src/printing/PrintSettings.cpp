@@ -388,14 +388,14 @@ bool GetPreviousPlotValues() {
             const int channel = std::abs(int(e.Channel));
             if (e.Calibrated != -1 && isFixedLog(channel))
                 ps.PlotLogUnits(k) = loadedLogStore().ChanUnits(channel);
+            const QString listed = listedLogName(e.LogName.trimmed(), channel);
             if (e.Calibrated == -1)
-                w.listlogreqd.AddItem(e.LogName.trimmed() + " (" + e.Units.trimmed() + ")",
-                                      e.Channel);
+                w.listlogreqd.AddItem(listed + " (" + e.Units.trimmed() + ")", e.Channel);
             else if (isFixedLog(channel))
-                w.listlogreqd.AddItem(
-                    e.LogName.trimmed() + " (" + ps.PlotLogUnits(k).trimmed() + ")", -e.Channel);
+                w.listlogreqd.AddItem(listed + " (" + ps.PlotLogUnits(k).trimmed() + ")",
+                                      -e.Channel);
             else
-                w.listlogreqd.AddItem(e.LogName.trimmed() + " (counts/sec)", -e.Channel);
+                w.listlogreqd.AddItem(listed + " (counts/sec)", -e.Channel);
             ps.PlotLogPanel(k) = e.Panel;
             ps.PlotLogLeft(k) = e.Left;
             ps.PlotLogRight(k) = e.Right;

@@ -191,6 +191,44 @@ TEST_F(PrintLogTest, TheHeadingsStandBelowTheHeaderItsGapAndTenMillimetres) {
     EXPECT_EQ(firstHeadingY(*record), 1860);
 }
 
+TEST_F(PrintLogTest, ASmallHeaderOfManyLinesOfNamesKeepsItsHeadingsBelowItsFrame) {
+    // A merged file's names with their runs soon fill three lines and more of the small header,
+    // each 5 mm more of its frame: the headings follow it down, 10 mm below its foot as below a
+    // frame of one line (the frame's top and the gap below it are alike: 5 mm on the compressed
+    // page, 10 mm else), and the first heading's name stands clear of the frame (10 pixels a
+    // millimetre).
+    struct Case {
+        int printPage;  // the compressed page: frame from 5 mm, gap 5; else from 10 mm, gap 10
+        int logs;
+        float extra;  // the frame's height past 24 mm
+    };
+    for (const Case& c : {Case{0, 2, 0}, Case{0, 4, 5}, Case{0, 8, 10}, Case{0, 14, 20},
+                          Case{1, 2, 0}, Case{1, 8, 10}}) {
+        ps.PlotLogCount = qint16(c.logs);
+        for (int i = 1; i <= c.logs; ++i) {
+            headingLog(i, "API", 0, 16, 0, 100);
+            ps.PlotLogName(i) = QString("GAMMA %1 (GAM_0%1)").arg(i);
+        }
+        w.optprintpage = c.printPage;
+        auto record = testPrinter();
+        ASSERT_TRUE(printlog_1());
+        const std::string name = std::to_string(c.printPage) + ", " + std::to_string(c.logs);
+        ASSERT_EQ(ps.HeaderExtraHeight, c.extra) << name;
+        const int top = c.printPage == 1 ? 50 : 100;
+        const int foot = top + 240 + int(10 * c.extra);
+        EXPECT_TRUE(record->drawing->lines("page1").contains(QString("LineTo(1900, %1)").arg(foot)))
+            << name;
+        EXPECT_EQ(firstHeadingY(*record), foot + 100) << name;
+        // The first heading's name (the header writes the names in lines of several).
+        const std::vector<DrawCall> page1 = texts(*record, "page1");
+        const auto first = std::find_if(page1.begin(), page1.end(), [](const DrawCall& t) {
+            return t.text == "GAMMA 1 (GAM_01)";
+        });
+        ASSERT_TRUE(first != page1.end()) << name;
+        EXPECT_GT(first->args[1], foot + 20) << name;
+    }
+}
+
 // The log is as long on the paper as its range at the vertical scale: 1:200 puts 50 m on 25 cm,
 // 8 feet to the inch puts 80 ft on 10 inches (254 mm), 500 seconds to the centimetre puts 12,500 s
 // on 25 cm. The panel's lines run that long, and the last page ends where it does.

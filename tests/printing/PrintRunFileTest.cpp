@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <bit>
 #include <cmath>
@@ -58,6 +59,60 @@ class PrintRunFileTest : public RunFileTest {
             if (inWindow) inWindow();
             printWindowUnload();
         };
+    }
+    // The preview's texts, of the single panel and then the two panels, as the window stands.
+    static QStringList previewTexts() {
+        platform::PictureBox picture;
+        picture.resize(300, 431);
+        picture.Scale(0, 0, 200, 287);
+        auto drawn = std::make_shared<platform::DrawingRecorder>();
+        picture.hdc().setRecorder(drawn, "picpage");
+        for (int style : {0, 1}) {
+            printState().PrintStyle = qint16(style);
+            drawpagepreview(printWindow(), picture);
+        }
+        QStringList texts;
+        for (const platform::DrawCall& c : drawn->calls("TextOut")) texts << c.text.trimmed();
+        return texts;
+    }
+    // The file at `path` printed at 10 pixels a millimetre and previewed, the window laid out by
+    // `lay`: whether it printed, the printout's texts and the preview's.
+    struct Shown {
+        bool printed = false;
+        QStringList written, previewed;
+    };
+    Shown printAndPreview(const QString& path, const std::function<void()>& lay) {
+        platform::TestPrinterSetup wanted;
+        wanted.dpiX = wanted.dpiY = 254;
+        auto record = platform::installTestPrinter(wanted);
+        Shown shown;
+        inWindow = [&] {
+            lay();
+            shown.printed = comprint_Click();
+            shown.previewed = previewTexts();
+        };
+        doprintlog(path);
+        inWindow = nullptr;
+        for (const platform::DrawCall& c : record->drawing->calls("TextOut"))
+            shown.written << c.text.trimmed();
+        return shown;
+    }
+    // Two gamma runs of two sensors merged: S1 of each, S2 of the second and the tool current.
+    MergeOutcome mergeTwoGammaRuns() {
+        giveTool("K120", 2);
+        std::vector<float> depths;
+        for (int n = 0; n <= 40; ++n) depths.push_back(10.0f + 0.25f * float(n));
+        const QString first = recordRun("BH-7_GAMMA_01.trv", depths);
+        recordRun("BH-7_GAMMA_02.trv", depths);
+        locateMergeRuns(projectDir(), "BH-7");
+        MergeList& merge = mergeList();
+        EXPECT_EQ(merge.MergeRunCount, 4);
+        for (int r = 0; r < merge.MergeRunCount; ++r)
+            merge.MergeRunSelected[size_t(r)] = merge.MergeRunLogs[size_t(r)].trimmed() == "S2" &&
+                                                        merge.MergeRunFile[size_t(r)] == first
+                                                    ? 0
+                                                    : 1;
+        return mergeTickedRuns(projectDir(), "BH-7", {"10.0", "20.0", "25"});
     }
     QString storedPrinter(const QString& path) {
         platform::BinaryFile f(path, platform::BinaryFile::ReadOnly);
@@ -215,46 +270,12 @@ TEST_F(PrintRunFileTest, AnElkRunPrintedAsTheWindowLaysItOutKeepsItsHeadingsToge
 // headings, the header's names line, channel table and calibration table, and the page preview.
 // S2, of one run only, keeps its name.
 TEST_F(PrintRunFileTest, AMergedFileNamesEachLogWhoseNameRepeatsByItsRun) {
-    giveTool("K120", 2);
-    std::vector<float> depths;
-    for (int n = 0; n <= 40; ++n) depths.push_back(10.0f + 0.25f * float(n));
-    const QString first = recordRun("BH-7_GAMMA_01.trv", depths);
-    recordRun("BH-7_GAMMA_02.trv", depths);
-    locateMergeRuns(projectDir(), "BH-7");
-    MergeList& merge = mergeList();
-    ASSERT_EQ(merge.MergeRunCount, 4);
-    for (int r = 0; r < merge.MergeRunCount; ++r)
-        merge.MergeRunSelected[size_t(r)] = merge.MergeRunLogs[size_t(r)].trimmed() == "S2" &&
-                                                    merge.MergeRunFile[size_t(r)] == first
-                                                ? 0
-                                                : 1;
-    const MergeOutcome merged = mergeTickedRuns(projectDir(), "BH-7", {"10.0", "20.0", "25"});
+    const MergeOutcome merged = mergeTwoGammaRuns();
     ASSERT_TRUE(merged.written);
 
-    platform::TestPrinterSetup wanted;
-    wanted.dpiX = wanted.dpiY = 254;
-    auto record = platform::installTestPrinter(wanted);
-    bool printed = false;
-    QStringList previewed;
-    inWindow = [&] {
-        printWindow().optsmallheader = 0;
-        printed = comprint_Click();
-        platform::PictureBox picture;
-        picture.resize(300, 431);
-        picture.Scale(0, 0, 200, 287);
-        auto drawn = std::make_shared<platform::DrawingRecorder>();
-        picture.hdc().setRecorder(drawn, "picpage");
-        for (int style : {0, 1}) {
-            ps.PrintStyle = qint16(style);
-            drawpagepreview(printWindow(), picture);
-        }
-        for (const platform::DrawCall& c : drawn->calls("TextOut")) previewed << c.text;
-    };
-    doprintlog(merged.path);
-    ASSERT_TRUE(printed);
-    QStringList written;
-    for (const platform::DrawCall& c : record->drawing->calls("TextOut"))
-        written << c.text.trimmed();
+    const Shown shown = printAndPreview(merged.path, [] { printWindow().optsmallheader = 0; });
+    ASSERT_TRUE(shown.printed);
+    const QStringList &written = shown.written, &previewed = shown.previewed;
     // The heading, the channel row and the calibration row of each log.
     EXPECT_EQ(written.count("S1 (GAMMA_01)"), 3);
     EXPECT_EQ(written.count("S1 (GAMMA_02)"), 3);
@@ -268,16 +289,91 @@ TEST_F(PrintRunFileTest, AMergedFileNamesEachLogWhoseNameRepeatsByItsRun) {
     EXPECT_EQ(previewed.count("S2"), 2);
 }
 
-// Print on one page: the window's search for the scale counts the headings' room as the printout
-// takes it, so the printout is one page whatever its logs, in centimetres and in inches.
+// On tracks too narrow for even the run in the heading's type (the window's 2 cm tracks for a
+// merged file's runs named "GAMMA_01" and on), each S1 is named by its run all the same, in a
+// smaller type: the printout's headings and the preview's legends never show two logs as one cut
+// name.
+TEST_F(PrintRunFileTest, ARepeatedLogOnANarrowTrackKeepsItsRunInASmallerType) {
+    const MergeOutcome merged = mergeTwoGammaRuns();
+    ASSERT_TRUE(merged.written);
+    const Shown shown = printAndPreview(merged.path, [this] {
+        printWindow().optsmallheader = 1;
+        // S1, S1 and S2 on 1.2 cm tracks side by side.
+        for (int i = 1; i <= 3; ++i) ps.PlotLogLeft(i) = 1.2f * float(i - 1);
+        for (int i = 1; i <= 3; ++i) ps.PlotLogRight(i) = 1.2f * float(i);
+    });
+    ASSERT_TRUE(shown.printed);
+    for (const auto& [where, texts] :
+         {std::pair{"printout", shown.written}, {"preview", shown.previewed}}) {
+        // No text shows a run cut short.
+        for (const QString& t : texts.filter("(G"))
+            EXPECT_TRUE(t.contains("(GAMMA_01)") || t.contains("(GAMMA_02)"))
+                << where << ": " << t.toStdString();
+        // Each run's heading (the small header names the logs on one line of its own).
+        for (const QString run : {"(GAMMA_01)", "(GAMMA_02)"})
+            EXPECT_EQ(
+                texts.filter(run).filter(QRegularExpression("^\\S* ?\\(GAMMA_0\\d\\)$")).size(),
+                where == std::string("printout") ? 1 : 2)
+                << where << " " << run.toStdString() << ": " << texts.join(" | ").toStdString();
+    }
+}
+
+// The print window's lists of the same merged file name each S1 by its run too, so that the
+// operator can tell which S1 an entry is: the logs available, those to be plotted (as the window
+// first offers them and as it restores them from the file's last printout), and the position,
+// range and filter lists. S2 and the fixed logs keep their names.
+TEST_F(PrintRunFileTest, ThePrintWindowsListsNameEachLogWhoseNameRepeatsByItsRun) {
+    const MergeOutcome merged = mergeTwoGammaRuns();
+    ASSERT_TRUE(merged.written);
+
+    auto record = platform::installTestPrinter(platform::TestPrinterSetup{});
+    const auto entries = [](const PrintList& l) {
+        QStringList t;
+        for (int k = 0; k < l.ListCount(); ++k)
+            t << l.DisplayText(k).split("\\t").first().trimmed();
+        return t;
+    };
+    std::vector<QStringList> seen;
+    inWindow = [&] {
+        const PrintWindowModel& w = printWindow();
+        for (const PrintList* l :
+             {&w.listlogavail, &w.listlogreqd, &w.listposition, &w.listrange, &w.listfilter})
+            seen.push_back(entries(*l));
+        comprint_Click();
+    };
+    doprintlog(merged.path);
+    doprintlog(merged.path);  // the plotted logs restored from the printout's settings
+    ASSERT_EQ(seen.size(), 10u);
+    const QStringList plotted = {"S1 (GAMMA_01) (counts/sec)", "S1 (GAMMA_02) (counts/sec)",
+                                 "S2 (counts/sec)", "Current (mA)"};
+    EXPECT_EQ(seen[0].mid(0, 3), plotted.mid(0, 3));
+    for (size_t k = 1; k < seen.size(); ++k) {
+        if (k == 5) continue;  // the logs available, again
+        EXPECT_EQ(seen[k], plotted) << k;
+    }
+    EXPECT_EQ(seen[5], seen[0]);
+    for (const QString& entry : seen[0].mid(3))
+        EXPECT_FALSE(entry.contains("GAMMA")) << entry.toStdString();
+}
+
+// Print on one page: the window's search for the scale counts the headings' room and the small
+// header's lines of names as the printout takes them, so the printout is one page whatever its
+// logs and their names, in centimetres and in inches.
 TEST_F(PrintRunFileTest, APrintOnOnePageIsOnePageWhateverItsLogs) {
     std::vector<float> depths;
     for (int n = 0; n <= 80; ++n) depths.push_back(2.0f + float(n) * 0.25f);  // 2 to 22 m
-    for (int sensors : {1, 4, 8})
+    // Long names fill four lines of the small header and more, each 5 mm taller.
+    for (int named : {1, 4, 8, -8, -14})
         for (int units : {0, 1}) {
-            const std::string layout =
-                std::to_string(sensors) + " logs, " + (units == 0 ? "cms" : "inches");
+            const bool longNames = named < 0;
+            const int sensors = std::abs(named);
+            const std::string layout = std::to_string(sensors) + " logs, " +
+                                       (units == 0 ? "cms" : "inches") +
+                                       (longNames ? ", long names" : "");
             giveTool("K120", sensors);
+            for (int s = 1; longNames && s <= sensors; ++s)
+                equipmentState().CurrentToolRec.SensorName(1, s) =
+                    QString("NATURAL GAMMA RAY %1").arg(s);
             const QString path = recordRun("BH-7_GAMMA_01.trv", depths);
             platform::TestPrinterSetup wanted;
             wanted.dpiX = wanted.dpiY = 254;
