@@ -420,3 +420,29 @@ TEST_F(frmSetupPagesTest, ALithologyFileThatCannotBeReadIsToldAndNeverWaitedOn) 
         QFile::remove(file);
     }
 }
+
+// The lithology file is a file of the project folder: where the user may not write, Save says so,
+// naming the folder, and the list stays to be saved.
+TEST_F(frmSetupPagesTest, ALithologySaveInAFolderTheUserMayNotWriteNamesTheFolder) {
+    const QString file = lithologyOfHoleBH7();
+    const QString folder = QFileInfo(file).path();
+    frmSetup& w = frmSetup::instance();
+    w.TbSetup.setTab(frmSetup::tabLithology);
+    w.formname.setText("Sandstone");
+    w.formstartdepth.setText("1");
+    w.formenddepth.setText("2");
+    w.comaddformation.Click();
+    ASSERT_EQ(w.formationlist.ListCount(), 1);
+    {
+        testing_support::UnwritableFolder closed(folder);
+        if (!closed.held()) GTEST_SKIP() << closed.why().toStdString();
+        msgbox.expect(vbOK,
+                      "BH-7_lithology.trv could not be written (this user may not write in "
+                      "the folder " +
+                          QDir::toNativeSeparators(folder) + "). It was left as it was.");
+        w.comsavelitho.Click();
+        EXPECT_EQ(msgbox.pending(), 0);
+    }
+    EXPECT_TRUE(QDir(folder).isEmpty());
+    EXPECT_EQ(w.formationlist.ListCount(), 1);
+}
