@@ -217,7 +217,9 @@ TEST_F(FileHelpersTest, ABackupIsNeverWrittenThroughALink) {
                                      QDir::cleanPath(projectFile(c.linkTo)) +
                                      ", not a folder of the project: the run file is not copied");
         EXPECT_EQ(QFileInfo::exists(theirs), c.theirsThere);
-        if (c.theirsThere) EXPECT_EQ(fileBytes(theirs), "the user's");
+        if (c.theirsThere) {
+            EXPECT_EQ(fileBytes(theirs), "the user's");
+        }
         EXPECT_EQ(QDir(elsewhere).entryList(QDir::Files).size(), c.theirsThere ? 1 : 0);
         EXPECT_FALSE(QFileInfo::exists(projectFile("../Gone")));
     }
