@@ -120,28 +120,47 @@ bool fileBeginsWith(const QString& path, const QString& start) {
 
 void backuploggingrun(const QString& path) {
     const platform::RoutineScope routineScope("Utilities_backuploggingrun");
-    const QDir project(projectFolder());
-    const QStringList folders = project.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString& folder : folders) {
-        if (folder.toUpper() != "BACKUP") continue;
-        platform::setStep(1);
-        const QString target = platform::joinPath(platform::joinPath(project.path(), folder),
-                                                  QFileInfo(path).fileName());
-        if (QFileInfo(target).isFile()) {
-            if (runFileReadOnly(target))
-                platform::raiseFault(platform::errPermissionDenied,
-                                     "The backup copy " + QDir::toNativeSeparators(target) +
-                                         " is read-only: it is not replaced");
-            // The backup folder may hold the only copy of a run whose file left the project:
-            // numbers come from the project folder alone, so a later run can take its name.
-            if (!fileBeginsWith(path, target))
-                keepFileBeside(target, KeepHow::Move, "replaced", "The backup copy",
-                               " before the copy of the run file " + QFileInfo(path).fileName() +
-                                   ", which does not continue it, replaces it");
-        }
-        platform::copyFile(path, target, true);
-        return;
+    const QString project = QDir(projectFolder()).path();
+    // The backup folder is a folder of the project itself. A link of that name points somewhere
+    // the program does not mean to write (another project, another disk): the copy is not made
+    // through it, and that is said, as the operator may count on the copy.
+    QString folder;
+    QString link;
+    for (const platform::FolderEntry& e : platform::folderEntries(project)) {
+        if (e.name.toUpper() != "BACKUP") continue;
+        const QString at = platform::joinPath(project, e.name);
+        if (e.kind == platform::EntryKind::Folder && (folder.isEmpty() || at < folder)) folder = at;
+        if (e.kind == platform::EntryKind::Link && (link.isEmpty() || at < link)) link = at;
     }
+    if (folder.isEmpty() && !link.isEmpty())
+        platform::raiseFault(platform::errPermissionDenied,
+                             "The backup folder " + QDir::toNativeSeparators(link) +
+                                 " is a link to " +
+                                 QDir::toNativeSeparators(QFileInfo(link).symLinkTarget()) +
+                                 ", not a folder of the project: the run file is not copied");
+    if (folder.isEmpty()) return;
+    platform::setStep(1);
+    const QString target = platform::joinPath(folder, QFileInfo(path).fileName());
+    // What holds the copy's name and is no file (a link, to another file or to nothing, a folder,
+    // a FIFO) is the user's: neither replaced nor written through.
+    const platform::EntryKind held = platform::entryKind(target);
+    if (held != platform::EntryKind::Missing && held != platform::EntryKind::File)
+        platform::raiseFault(platform::errPermissionDenied,
+                             "The backup copy " + QDir::toNativeSeparators(target) + " is " +
+                                 platform::entryProblem(target) + ": it is not replaced");
+    if (held == platform::EntryKind::File) {
+        if (runFileReadOnly(target))
+            platform::raiseFault(platform::errPermissionDenied,
+                                 "The backup copy " + QDir::toNativeSeparators(target) +
+                                     " is read-only: it is not replaced");
+        // The backup folder may hold the only copy of a run whose file left the project:
+        // numbers come from the project folder alone, so a later run can take its name.
+        if (!fileBeginsWith(path, target))
+            keepFileBeside(target, KeepHow::Move, "replaced", "The backup copy",
+                           " before the copy of the run file " + QFileInfo(path).fileName() +
+                               ", which does not continue it, replaces it");
+    }
+    platform::copyFile(path, target, true);
 }
 
 void getvolumename(const QString& drive, QString& name) {

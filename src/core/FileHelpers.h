@@ -54,7 +54,9 @@ bool isRunFile(const QString& path);
 // the run file does not begin with (another run that took the number after the run file of that
 // name was deleted, or the run changed in place since) is kept beside first (keepFileBeside,
 // "replaced"); the copy of an earlier state of the same run, which an append grew, is replaced.
-// A copy marked read-only (runFileReadOnly) is a fault, and nothing is copied.
+// A copy marked read-only (runFileReadOnly) is a fault, and nothing is copied; so is a copy's name
+// held by anything but a file (a link, a folder, a FIFO), and a link named "Backup" in place of
+// the folder: the copy is never written through a link into a folder the project does not hold.
 void backuploggingrun(const QString& path);
 
 // The volume label of a drive; an empty drive gives an empty name. Faults (errDiskNotReady) for a

@@ -21,6 +21,7 @@
 #include "datafiles/RunFileScreen.h"
 #include "datafiles/ScanChunkDecoder.h"
 #include "platform/BinaryFile.h"
+#include "platform/FolderEntries.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
@@ -373,16 +374,17 @@ static_assert(LithologyRecord::MaxFormations == LoadedLogStore::MaxFormations);
 
 int loadHoleLithology(const QString& hole) {
     LoadedLogStore& st = loadedLogStore();
-    // No hole, a hole id the name check refuses, or no lithology file: no lithology.
+    // No hole, a hole id the name check refuses, or no lithology file the user may read (a FIFO
+    // is never waited on): no lithology, and the hole's runs are shown without it.
     const std::optional<QString> found =
         hole.trimmed().isEmpty() ? std::nullopt : holeFilePath(hole, "_lithology.trv");
-    const QString path = found.value_or(QString());
-    if (!found || !QFileInfo::exists(path)) {
+    QFile file(found.value_or(QString()));
+    if (!found || !platform::openFileForReading(file)) {
         st.LithCount = 0;
         st.DisplayLithCount = 0;
         return 0;
     }
-    const std::vector<LithologyRecord> records = lithologyRecords(platform::readWholeFile(path));
+    const std::vector<LithologyRecord> records = lithologyRecords(file.readAll());
     st.LithCount = qint16(records.size());
     for (int i = 1; i <= st.LithCount; ++i) {
         const LithologyRecord& r = records[size_t(i - 1)];

@@ -13,6 +13,7 @@
 
 #include "platform/BinaryFile.h"
 #include "platform/ErrorTrap.h"
+#include "platform/FolderEntries.h"
 #include "platform/PaperFactors.h"
 #include "platform/Paths.h"
 #include "platform/SharedState.h"
@@ -204,13 +205,19 @@ void setReadOnly(const QString& path, bool readOnly) {
 
 void copyFile(const QString& from, const QString& to, bool overwrite) {
     if (!QFileInfo::exists(from)) raiseFault(errFileNotFound);
-    if (QFileInfo::exists(to)) {
+    // The copy is a file of the target's folder: a link at the target's name (to another file or
+    // to nothing) is neither followed nor replaced, nor is anything else that is no file.
+    const EntryKind held = entryKind(to);
+    if (held != EntryKind::Missing && held != EntryKind::File)
+        raiseFault(errPermissionDenied, QDir::toNativeSeparators(to) + " is " + entryProblem(to) +
+                                            ", not a file of its folder");
+    if (held == EntryKind::File) {
         if (!overwrite) raiseFault(errFileExists);
         // A target marked read-only keeps its bytes and its mark, whoever runs the program.
         if (isReadOnly(to)) raiseFault(errPermissionDenied);
     }
     QFile source(from);
-    if (!source.open(QIODevice::ReadOnly)) raiseFault(errPermissionDenied);
+    if (!openFileForReading(source)) raiseFault(errPermissionDenied);
     const QByteArray bytes = source.readAll();
     if (source.error() != QFileDevice::NoError) raiseFault(errDeviceIO);
     // The copy takes the target's place whole: a copy cut short (a full backup disk) leaves the

@@ -72,7 +72,9 @@ quint64 freeBytes(const QString& path);
 bool isReadOnly(const QString& path);  // faults errFileNotFound for a missing file
 void setReadOnly(const QString& path, bool readOnly);
 // Copies a file, replacing the target when asked; faults on failure, and for a target whose
-// read-only attribute is set (errPermissionDenied), which stays as it was.
+// read-only attribute is set (errPermissionDenied), which stays as it was. The source is read only
+// when it is a regular file (never waited on); the target's name held by a link or anything else
+// that is no file faults (errPermissionDenied) and is left as it is, never followed.
 void copyFile(const QString& from, const QString& to, bool overwrite = true);
 
 }  // namespace platform

@@ -20,6 +20,7 @@
 #include "platform/BinaryFile.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
+#include "platform/FolderEntries.h"
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
@@ -533,8 +534,12 @@ bool saveprinttemplate(const QString& name) {
         platform::replaceFileAtomically(path, r.toBytes());
     } catch (const platform::RuntimeFault&) {
         platform::resumeRoutine();
-        MsgBox("The template " + trimmed +
-                   " could not be saved: " + QDir::toNativeSeparators(path) + " cannot be written.",
+        // A folder the user may not write in is named: no other template name would help there.
+        const QString folderProblem = platform::folderWriteProblem(QFileInfo(path).path());
+        MsgBox("The template " + trimmed + " could not be saved: " +
+                   (folderProblem.isEmpty() ? QDir::toNativeSeparators(path) + " cannot be written"
+                                            : folderProblem) +
+                   ".",
                vbExclamation, QStringLiteral("Print template"));
         return false;
     }

@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <QDir>
 #include <QFileInfo>
 #include "core/AppState.h"
 #include "core/BoxNumbers.h"
@@ -20,6 +21,7 @@
 #include "platform/ControlBinding.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Events.h"
+#include "platform/FolderEntries.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
@@ -36,6 +38,17 @@ const QString kFixedPitch = QStringLiteral("Liberation Mono");
 
 QLineEdit* lineFor(platform::TextBox& box, QWidget* parent) {
     return platform::boundWidget<QLineEdit>(box, parent);
+}
+
+// What the hole's lithology file is when it is there but cannot be read ("a FIFO (a named pipe)",
+// "a file you may not read", ...); empty when it can be read or there is none. Never waits: a FIFO
+// would hold the window until something wrote to it.
+QString lithologyReadProblem(const QString& path) {
+    if (!QFileInfo::exists(path)) return {};
+    QFile file(path);
+    if (platform::openFileForReading(file)) return {};
+    const QString what = platform::entryProblem(path);
+    return what.isEmpty() ? QStringLiteral("a file that cannot be read") : what;
 }
 }  // namespace
 
@@ -384,6 +397,13 @@ void frmSetup::get_lithology() {
     if (hole.isEmpty() || appState().Current_project.trimmed().isEmpty()) return;
     const std::optional<QString> path = holeFilePath(hole, kLithologyEnding);
     if (!path) return;
+    const QString unreadable = lithologyReadProblem(*path);
+    if (!unreadable.isEmpty()) {
+        MsgBox("The lithology file " + QFileInfo(*path).fileName() + " is " + unreadable +
+                   ": it cannot be read, so no formations are shown.",
+               vbExclamation | vbOKOnly, "Lithology file");
+        return;
+    }
     const lithology::FormationList list = lithology::formationList(lithology::readLithology(*path));
     for (const lithology::FormationEntry& e : list.entries)
         formationlist.AddItem(e.display, e.data, e.key);
@@ -465,6 +485,14 @@ void frmSetup::comsavelitho_Click() {
     }
     const std::optional<QString> path = holeFilePath(app.CurrentHole, kLithologyEnding);
     if (!path) return;
+    // A file that cannot be read cannot be kept beside either: the list does not replace it.
+    const QString unreadable = lithologyReadProblem(*path);
+    if (!unreadable.isEmpty()) {
+        MsgBox("The lithology file " + QDir::toNativeSeparators(*path) + " is " + unreadable +
+                   ": the list is not saved, and the file is left as it is.",
+               vbCritical | vbOKOnly, title);
+        return;
+    }
     if (QFileInfo::exists(*path) &&
         MsgBox("Lithology file already exists. \r\nDo you wish to replace ?",
                vbExclamation | vbYesNo | vbDefaultButton2, "Lithology file query") == vbNo)

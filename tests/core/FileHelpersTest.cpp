@@ -183,6 +183,71 @@ TEST_F(FileHelpersTest, ABackupCopyTheRunFileDoesNotContinueIsKeptBeside) {
     }
 }
 
+// The copy goes only into a folder of the project and only as a file of its own: a link named
+// "Backup" (to another folder or to nothing) or a link at the copy's name in the backup folder is
+// neither written through nor replaced, and the operator is told why no copy was made.
+TEST_F(FileHelpersTest, ABackupIsNeverWrittenThroughALink) {
+    const QString path = recordRun("BH-7_GAMMA_02.trv", {1.0f});
+    const QString elsewhere = projectFile("../Elsewhere");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const QString theirs = elsewhere + "/BH-7_GAMMA_02.trv";
+    const auto backupFault = [&] {
+        try {
+            backuploggingrun(path);
+        } catch (const platform::RuntimeFault& f) {
+            platform::resumeRoutine();
+            return f.description();
+        }
+        return QString("(no fault)");
+    };
+    const struct {
+        const char* what;
+        const char* linkTo;  // where "Backup" points
+        bool theirsThere;
+    } folders[] = {{"a link to another folder", "../Elsewhere", false},
+                   {"a link to another folder holding the run's name", "../Elsewhere", true},
+                   {"a link to nothing", "../Gone", false}};
+    for (const auto& c : folders) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(theirs);
+        if (c.theirsThere) writeFile("../Elsewhere/BH-7_GAMMA_02.trv", "the user's");
+        QFile::remove(projectFile("Backup"));
+        ASSERT_TRUE(QFile::link(c.linkTo, projectFile("Backup")));
+        EXPECT_EQ(backupFault(), "The backup folder " + projectFile("Backup") + " is a link to " +
+                                     QDir::cleanPath(projectFile(c.linkTo)) +
+                                     ", not a folder of the project: the run file is not copied");
+        EXPECT_EQ(QFileInfo::exists(theirs), c.theirsThere);
+        if (c.theirsThere) {
+            EXPECT_EQ(fileBytes(theirs), "the user's");
+        }
+        EXPECT_EQ(QDir(elsewhere).entryList(QDir::Files).size(), c.theirsThere ? 1 : 0);
+        EXPECT_FALSE(QFileInfo::exists(projectFile("../Gone")));
+    }
+    // A folder of the project beside the link is the backup folder.
+    QDir(projectDir()).mkdir("BACKUP");
+    EXPECT_EQ(backupFault(), "(no fault)");
+    EXPECT_EQ(fileBytes(projectFile("BACKUP/BH-7_GAMMA_02.trv")), fileBytes(path));
+    EXPECT_TRUE(QDir(elsewhere).entryList(QDir::Files).isEmpty());
+
+    // In the backup folder, a link at the copy's name is the user's entry, left as it is.
+    QFile::remove(projectFile("Backup"));
+    ASSERT_TRUE(QFile::remove(projectFile("BACKUP/BH-7_GAMMA_02.trv")));
+    writeFile("../Elsewhere/BH-7_GAMMA_02.trv", "the user's");
+    for (const QString& to : {theirs, elsewhere + "/gone.trv"}) {
+        SCOPED_TRACE(to.toStdString());
+        const QString copy = projectFile("BACKUP/BH-7_GAMMA_02.trv");
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::link(to, copy));
+        EXPECT_TRUE(backupFault().startsWith("The backup copy " + copy + " is a link to "));
+        EXPECT_TRUE(QFileInfo(copy).isSymLink());
+        EXPECT_EQ(QDir(projectFile("BACKUP"))
+                      .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{"BH-7_GAMMA_02.trv"});
+        EXPECT_EQ(fileBytes(theirs), "the user's");
+        EXPECT_FALSE(QFileInfo::exists(elsewhere + "/gone.trv"));
+    }
+}
+
 // A backup copy marked read-only keeps its bytes and its mark, the superuser's run too.
 TEST_F(FileHelpersTest, AReadOnlyBackupCopyIsNotReplaced) {
     const QString path = recordRun("BH-7_GAMMA_02.trv", {1.0f});

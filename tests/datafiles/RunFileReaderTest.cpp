@@ -21,6 +21,7 @@
 #include "platform/RecordCodec.h"
 #include "setup/SetupModel.h"
 #include "state/PrintState.h"
+#include "support/FolderInputs.h"
 
 namespace {
 
@@ -630,4 +631,33 @@ TEST_F(LithologyTest, TheHoleComesFromTheProgramMode) {
     EXPECT_EQ(st.LithTop(3), 30.0f);
     EXPECT_EQ(st.LithBottom(3), 40.0f);
     EXPECT_EQ(st.LithName(3), "Formation 3" + QString(19, ' '));
+}
+
+// A hole's lithology file that cannot be read (a FIFO, which would hold the picture until
+// something wrote to it; a file closed to the user) gives the hole no lithology: the runs of the
+// hole are shown and printed without it, and nothing faults. A link to a readable file is read.
+TEST_F(LithologyTest, ALithologyFileThatCannotBeReadGivesNoLithologyAndIsNeverWaitedOn) {
+    writeLithology("BH-3", 2);
+    ASSERT_TRUE(QFile::setPermissions(projectFile("BH-3_lithology.trv"), {}));
+    testing_support::WatchedFifo fifo(projectFile("BH-4_lithology.trv"));
+    ASSERT_TRUE(fifo.made());
+    writeLithology("BH-6", 4);
+    ASSERT_TRUE(QFile::link(projectFile("BH-6_lithology.trv"), projectFile("BH-5_lithology.trv")));
+    testing_support::PlainUserRights user;
+    appState().ProgramMode = ProgramMode::Review;
+    const struct {
+        const char* reviewFile;
+        int count;
+    } cases[] = {{"BH-3_GAMMA_01.trv", 0}, {"BH-4_GAMMA_01.trv", 0}, {"BH-5_GAMMA_01.trv", 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reviewFile);
+        if (!user.held() && QString(c.reviewFile).startsWith("BH-3")) continue;
+        loadedLogStore().LithCount = 9;  // left by the hole shown before
+        loadedLogStore().ReviewFile = c.reviewFile;
+        EXPECT_NO_THROW(loadTarviklithology());
+        EXPECT_EQ(loadedLogStore().LithCount, c.count);
+        EXPECT_EQ(liveDisplayTable().AcqLithWidth, c.count ? 75 : 0);
+    }
+    QFile::setPermissions(projectFile("BH-3_lithology.trv"), QFileDevice::ReadOwner);
+    EXPECT_FALSE(fifo.opened());
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <sys/resource.h>
 #include <csignal>
@@ -8,6 +9,7 @@
 #include "platform/BinaryFile.h"
 #include "platform/Paths.h"
 #include "platform/SystemInfo.h"
+#include "support/FolderInputs.h"
 #include "support/TarvikTest.h"
 
 namespace {
@@ -109,4 +111,35 @@ TEST_F(BinaryFileTest, ACopyOverAReadOnlyFileIsRefusedAndKeepsItsMark) {
     EXPECT_EQ(platform::readWholeFile(backup), QByteArray(80, 'o'));
     EXPECT_EQ(QFile::permissions(backup), mode);
     platform::setReadOnly(backup, false);
+}
+
+// A copy is a file of the target's folder: a link at the target's name, to another file or to
+// nothing, is left as it is and nothing is written where it points; a source that is no regular
+// file (a FIFO, which would hold the copy until something wrote to it) is refused unopened.
+TEST_F(BinaryFileTest, ACopyNeverFollowsALinkAtItsTargetNorWaitsOnItsSource) {
+    const QString run = platform::joinPath(root(), "BH1_GAMMA_01.trv");
+    const QString theirs = platform::joinPath(root(), "theirs.trv");
+    const QString gone = platform::joinPath(root(), "gone.trv");
+    const QString backup = platform::joinPath(root(), "backup.trv");
+    platform::replaceFileAtomically(run, QByteArray(300, 'n'));
+    platform::replaceFileAtomically(theirs, "the user's");
+    for (const QString& to : {theirs, gone}) {
+        for (const bool overwrite : {true, false}) {
+            SCOPED_TRACE(to.toStdString() + (overwrite ? " overwrite" : ""));
+            QFile::remove(backup);
+            ASSERT_TRUE(QFile::link(to, backup));
+            EXPECT_EQ(faultNumberOf([&] { platform::copyFile(run, backup, overwrite); }),
+                      platform::errPermissionDenied);
+            EXPECT_TRUE(QFileInfo(backup).isSymLink());
+            EXPECT_EQ(platform::readWholeFile(theirs), "the user's");
+            EXPECT_FALSE(QFileInfo::exists(gone));
+        }
+    }
+    QFile::remove(backup);
+    const QString fifoPath = platform::joinPath(root(), "fifo.trv");
+    testing_support::WatchedFifo fifo(fifoPath);
+    ASSERT_TRUE(fifo.made());
+    EXPECT_NE(faultNumberOf([&] { platform::copyFile(fifoPath, backup, true); }), 0);
+    EXPECT_FALSE(fifo.opened());
+    EXPECT_FALSE(QFileInfo::exists(backup));
 }

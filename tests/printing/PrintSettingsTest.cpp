@@ -23,6 +23,7 @@
 #include "printing/PrintWindowModel.h"
 #include "runs/RunFileWriter.h"
 #include "state/PrintState.h"
+#include "support/FolderInputs.h"
 #include "support/TarvikTest.h"
 
 namespace {
@@ -607,4 +608,38 @@ TEST_F(PrintSettingsTest, AStoredNumberThatIsNoNumberReadsAsTheWindowShowsAFileN
     EXPECT_EQ(rec.widthpanel1, 4.0f);
     EXPECT_EQ(rec.TrackWidth, -1.0f);
     EXPECT_EQ(rec.Logs[0].SensorOffset, 0.5f);
+}
+
+// Templates are files of the program's folder: where the user may not write, the save names that
+// folder (another template name would not help), and every template there stays as it was.
+TEST_F(PrintSettingsTest, ATemplateThatCannotBeSavedInItsFolderNamesIt) {
+    printedRecord();
+    writeFile();
+    ASSERT_TRUE(GetPreviousPlotValues());
+    const QString folder = platform::programFolder();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(saveprinttemplate("Standard"));
+    {
+        QFile damaged(folder + "/Damaged.tpr");
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write(QByteArray(5000, 'x'));
+    }
+    const QByteArray standard = fileBytes(folder + "/Standard.tpr");
+    const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    {
+        testing_support::UnwritableFolder closed(folder);
+        if (!closed.held()) GTEST_SKIP() << closed.why().toStdString();
+        // A new template, one saved over, and a damaged one that would first be kept beside.
+        for (const QString& name : {QString("Deep"), QString("Standard"), QString("Damaged")}) {
+            SCOPED_TRACE(name.toStdString());
+            msgbox.expect(vbOK, "The template " + name +
+                                    " could not be saved: this user may not write in the folder " +
+                                    QDir::toNativeSeparators(folder) + ".");
+            EXPECT_FALSE(saveprinttemplate(name));
+            EXPECT_EQ(msgbox.pending(), 0);
+        }
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    EXPECT_EQ(fileBytes(folder + "/Standard.tpr"), standard);
+    EXPECT_EQ(fileBytes(folder + "/Damaged.tpr"), QByteArray(5000, 'x'));
 }

@@ -390,3 +390,34 @@ TEST_F(HoleDetailsTest, AHoleIdThatWouldLeaveTheProjectReadsAndWritesNothing) {
     EXPECT_TRUE(QDir(folder()).isEmpty());
     EXPECT_TRUE(QDir(platform::projectsRoot(root())).entryList(QDir::Files).isEmpty());
 }
+
+// A hole's details file that is no readable file (a FIFO, which would hold the window until
+// something wrote to it; a file closed to the user; a link to nothing) is never opened: choosing
+// that hole says why its details cannot be shown, and the boxes keep what they held.
+TEST_F(HoleDetailsTest, DetailsThatCannotBeReadAreToldAndNeverWaitedOn) {
+    testing_support::WatchedFifo fifo(detailsFile("BH-2"));
+    ASSERT_TRUE(fifo.made());
+    platform::replaceFileAtomically(detailsFile("BH-3"), HoleDetailsRecord().toBytes());
+    ASSERT_TRUE(QFile::setPermissions(detailsFile("BH-3"), {}));
+    ASSERT_TRUE(QFile::link(folder() + "/gone.trv", detailsFile("BH-4")));
+    testing_support::PlainUserRights user;
+    const struct {
+        const char* hole;
+        QString is;
+    } cases[] = {{"BH-2", "a FIFO (a named pipe)"},
+                 {"BH-3", "a file you may not read"},
+                 {"BH-4", "a link to a file that is not there"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hole);
+        if (!user.held() && QString(c.hole) == "BH-3") continue;
+        s.HoleID.setText("BH-1");
+        s.Company.setText("Acme");
+        msgbox.expect(vbOK, "could not be read");
+        EXPECT_FALSE(holes::loadHoleDetails(s, c.hole));
+        EXPECT_EQ(msgbox.pending(), 0);
+        EXPECT_EQ(s.HoleID.Text(), "BH-1");
+        EXPECT_EQ(s.Company.Text(), "Acme");
+    }
+    QFile::setPermissions(detailsFile("BH-3"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_FALSE(fifo.opened());
+}

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
+
 #include "core/AppState.h"
 #include "datafiles/CompanionRecords.h"
 #include "datafiles/LoadedLogStore.h"
@@ -17,6 +19,7 @@
 #include "platform/SystemInfo.h"
 #include "setup/frmDrive.h"
 #include "setup/frmSetup.h"
+#include "support/FolderInputs.h"
 #include "support/LoggedLines.h"
 #include "support/TarvikTest.h"
 
@@ -355,4 +358,91 @@ TEST_F(frmSetupPagesTest, WhatTheLithologyListCannotShowIsToldAndKeptBesideWhenS
                                              QFileInfo(kept).fileName() +
                                              " before the list saved replaces it.");
     }
+}
+
+// A lithology file that cannot be read (a FIFO, which would hold the window until something wrote
+// to it; a file closed to the user) is never opened: the tab says what it is and shows no
+// formations, and a list saved for the hole is refused before anything is asked, the entry left
+// as it is.
+TEST_F(frmSetupPagesTest, ALithologyFileThatCannotBeReadIsToldAndNeverWaitedOn) {
+    const QString file = lithologyOfHoleBH7();
+    const QString folder = QFileInfo(file).path();
+    frmSetup& w = frmSetup::instance();
+    testing_support::PlainUserRights user;
+    const struct {
+        const char* what;
+        QString is;
+    } cases[] = {{"fifo", "a FIFO (a named pipe)"}, {"closed", "a file you may not read"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool fifoCase = QString(c.what) == "fifo";
+        if (!fifoCase && !user.held()) continue;
+        std::optional<testing_support::WatchedFifo> fifo;
+        if (fifoCase) {
+            fifo.emplace(file);
+            ASSERT_TRUE(fifo->made());
+        } else {
+            platform::replaceFileAtomically(file, formation(1, 2, "Clay"));
+            ASSERT_TRUE(QFile::setPermissions(file, {}));
+        }
+        msgbox.expect(vbOK, "The lithology file BH-7_lithology.trv is " + c.is +
+                                ": it cannot be read, so no formations are shown.");
+        w.TbSetup.setTab(frmSetup::tabHole);
+        w.TbSetup.setTab(frmSetup::tabLithology);
+        EXPECT_EQ(msgbox.pending(), 0);
+        EXPECT_EQ(w.formationlist.ListCount(), 0);
+
+        w.formname.setText("Sandstone");
+        w.formstartdepth.setText("1");
+        w.formenddepth.setText("2");
+        w.comaddformation.Click();
+        ASSERT_EQ(w.formationlist.ListCount(), 1);
+        msgbox.expect(vbOK, "The lithology file " + QDir::toNativeSeparators(file) + " is " + c.is +
+                                ": the list is not saved, and the file is left as it is.");
+        w.comsavelitho.Click();
+        EXPECT_EQ(msgbox.pending(), 0);
+        EXPECT_EQ(msgbox.last().title, "Save lithology error");
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{"BH-7_lithology.trv"});
+        if (fifoCase) {
+            EXPECT_FALSE(fifo->opened());
+        } else {
+            ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner));
+            EXPECT_EQ(platform::readWholeFile(file), formation(1, 2, "Clay"));
+        }
+        // Another hole shown drops the list not saved, as the operator answers.
+        msgbox.expect(vbYes, "are not saved");
+        w.TbSetup.setTab(frmSetup::tabHole);
+        setupModel().HoleID.setText("BH-8");
+        w.TbSetup.setTab(frmSetup::tabLithology);
+        setupModel().HoleID.setText("BH-7");
+        fifo.reset();
+        QFile::remove(file);
+    }
+}
+
+// The lithology file is a file of the project folder: where the user may not write, Save says so,
+// naming the folder, and the list stays to be saved.
+TEST_F(frmSetupPagesTest, ALithologySaveInAFolderTheUserMayNotWriteNamesTheFolder) {
+    const QString file = lithologyOfHoleBH7();
+    const QString folder = QFileInfo(file).path();
+    frmSetup& w = frmSetup::instance();
+    w.TbSetup.setTab(frmSetup::tabLithology);
+    w.formname.setText("Sandstone");
+    w.formstartdepth.setText("1");
+    w.formenddepth.setText("2");
+    w.comaddformation.Click();
+    ASSERT_EQ(w.formationlist.ListCount(), 1);
+    {
+        testing_support::UnwritableFolder closed(folder);
+        if (!closed.held()) GTEST_SKIP() << closed.why().toStdString();
+        msgbox.expect(vbOK,
+                      "BH-7_lithology.trv could not be written (this user may not write in "
+                      "the folder " +
+                          QDir::toNativeSeparators(folder) + "). It was left as it was.");
+        w.comsavelitho.Click();
+        EXPECT_EQ(msgbox.pending(), 0);
+    }
+    EXPECT_TRUE(QDir(folder).isEmpty());
+    EXPECT_EQ(w.formationlist.ListCount(), 1);
 }
