@@ -35,23 +35,49 @@ struct PanelOnScreen {
     DetailsPanel panel() const { return {picport, filedet, filedetscroll}; }
 };
 
-// Argument: the lines printed into an emptied panel.
-void BM_DetailsPanel(benchmark::State& state) {
-    PanelOnScreen screen;
-    const int lines = int(state.range(0));
-    for (auto _ : state) {
-        resetfiledetails(screen.panel());
-        for (int i = 0; i < lines; ++i) {
-            printfiledetail(screen.panel(),
-                            i % 4 == 0 ? " GAMMA " + QString::number(i) + "  (Bench calibration)"
-                                       : "    Coefficient 2  1.2345E-03",
-                            i % 4 == 0 ? "B" : "N", 8, "BLK");
-        }
+void fill(const DetailsPanel& panel, int lines) {
+    resetfiledetails(panel);
+    for (int i = 0; i < lines; ++i) {
+        printfiledetail(panel,
+                        i % 4 == 0 ? " GAMMA " + QString::number(i) + "  (Bench calibration)"
+                                   : "    Coefficient 2  1.2345E-03",
+                        i % 4 == 0 ? "B" : "N", 8, "BLK");
     }
+}
+
+void countPerLine(benchmark::State& state, int lines) {
     state.counters["per line"] =
         benchmark::Counter(double(state.iterations()) * lines,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_DetailsPanel)->Arg(300)->Arg(1600)->Arg(3000)->Unit(benchmark::kMillisecond);
+
+// Argument: the lines printed into an emptied panel, one listing replacing another as the file
+// manager's panel does (the panel has held such a listing before).
+void BM_DetailsPanel(benchmark::State& state) {
+    PanelOnScreen screen;
+    const int lines = int(state.range(0));
+    fill(screen.panel(), lines);
+    for (auto _ : state) fill(screen.panel(), lines);
+    countPerLine(state, lines);
+}
+BENCHMARK(BM_DetailsPanel)->Arg(300)->Arg(900)->Arg(1600)->Arg(3000)->Unit(benchmark::kMillisecond);
+
+// The first listing of a new panel, as the equipment window's: the panel's memory is taken up as
+// it grows (large pictures on fresh pages of the system's, small ones on memory the program had
+// given back).
+void BM_DetailsPanelNew(benchmark::State& state) {
+    const int lines = int(state.range(0));
+    for (auto _ : state) {
+        PanelOnScreen screen;
+        fill(screen.panel(), lines);
+    }
+    countPerLine(state, lines);
+}
+BENCHMARK(BM_DetailsPanelNew)
+    ->Arg(300)
+    ->Arg(900)
+    ->Arg(1600)
+    ->Arg(3000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

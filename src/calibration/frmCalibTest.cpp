@@ -35,11 +35,15 @@
 #include "platform/SBList.h"
 #include "platform/SystemInfo.h"
 #include "platform/WindowKeys.h"
+#include "platform/WrappingOption.h"
 #include "runs/RunStatusDisplays.h"
 
 using platform::boundWidget;
 
 namespace {
+
+// The letters a line of a mode's caption asks room for: about the window's width.
+constexpr int kModeCaptionCharacters = 115;
 
 // A frame of the workbench as a plain box (a panel laid over a grid, or a group of controls).
 QGroupBox* panel(platform::Frame& frame, QWidget* parent, const char* name,
@@ -203,15 +207,19 @@ void frmCalibTest::buildView() {
     gauges->addWidget(voltage);
     gauges->addStretch();
     infoRows->addLayout(gauges);
-    // The modes side by side.
     auto* dual = boundWidget<QGroupBox>(frdual, info, "frdual");
     dual->setTitle(frdual.Caption());
-    auto* modes = new QHBoxLayout(dual);
+    auto* modes = new QVBoxLayout(dual);
     modes->setContentsMargins(8, 2, 8, 2);
-    for (int i = 0; i < 2; ++i)
-        modes->addWidget(
-            boundWidget<QRadioButton>(optsensors[i], dual, i == 0 ? "optsensors0" : "optsensors1"));
-    modes->addStretch();
+    // Each mode names all its sensors: a tool of many takes lines, not the screen's width. The
+    // modes stand one above the other, each about the window's width, so that they take as few
+    // lines as they can and the window stays within the screen's height.
+    for (int i = 0; i < 2; ++i) {
+        auto* option = boundWidget<platform::WrappingOption>(
+            optsensors[i], dual, i == 0 ? "optsensors0" : "optsensors1");
+        option->setPreferredCharacters(kModeCaptionCharacters);
+        modes->addWidget(option);
+    }
     infoRows->addWidget(dual);
     lamps.onChanged = [this](Lamp which) {
         if (which == Lamp::Status_Data) Status_Data->update();

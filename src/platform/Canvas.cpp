@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -310,35 +311,85 @@ void Canvas::endPainting() {
     }
 }
 
+// The pixels a resized surface keeps in a block of the C library's own, which it can make longer
+// without copying what the block holds (a large block takes new pages at its end, or has its pages
+// moved rather than copied): a picture that grows a line at a time (a details panel filling) then
+// costs the same for each line however long it has grown. The image made over the block frees it
+// when its last copy ends, unless the surface has taken the block back to resize it.
+struct Canvas::RowBlock {
+    uchar* data = nullptr;
+    bool owned = true;
+    static void release(void* info) {
+        auto* block = static_cast<RowBlock*>(info);
+        if (block->owned) std::free(block->data);
+        delete block;
+    }
+};
+
 void Canvas::resizeSurface(int width, int height, COLORREF fill, int filledTo) {
     if (device_) return;
     endPainter();
     if (width <= 0 || height <= 0 || qint64(width) * height > currentMemoryLimit()) {
         image_ = QImage();
+        rows_ = nullptr;
         width_ = height_ = 0;
         return;
     }
-    QImage next(width, height, QImage::Format_RGB32);
-    if (next.isNull()) return;
-    // Each pixel is written once: the old where it still fits, the fill elsewhere.
+    const qsizetype bytesPerLine = qsizetype(width) * 4;
+    const size_t bytes = size_t(bytesPerLine) * size_t(height);
+    const int oldWidth = image_.isNull() ? 0 : width_;
+    const int oldHeight = image_.isNull() ? 0 : height_;
+    // The block is the surface's alone while its image is the one made over it and no copy of
+    // that image is held elsewhere (a copy painted on has pixels of its own).
+    const bool ownBlock = rows_ && !image_.isNull() && image_.isDetached() &&
+                          (image_.cacheKey() >> 32) == rowsSerial_ &&
+                          image_.constBits() == rows_->data;
+    uchar* data = nullptr;
+    if (ownBlock && width == oldWidth) {
+        // Same width: the rows stay where they are, and the block grows or shrinks under them.
+        uchar* held = rows_->data;
+        rows_->owned = false;
+        image_ = QImage();
+        rows_ = nullptr;
+        data = static_cast<uchar*>(std::realloc(held, bytes));
+        if (!data) {
+            // No memory for the new size: the picture stays as it was.
+            wrapRows(held, oldWidth, oldHeight);
+            return;
+        }
+    } else {
+        data = static_cast<uchar*>(std::malloc(bytes));
+        if (!data) return;
+        // Each pixel kept is written once.
+        const int w = std::min(width, oldWidth);
+        const int h = std::min(height, oldHeight);
+        for (int y = 0; y < h; ++y)
+            std::memcpy(data + y * bytesPerLine, image_.constScanLine(y), size_t(w) * 4);
+    }
+    wrapRows(data, width, height);
+    // New pixels take the fill: the right of the rows kept, then the new rows down to filledTo.
     const QRgb c = opaque(fill);
-    const int w = image_.isNull() ? 0 : std::min(width, width_);
-    const int h = image_.isNull() ? 0 : std::min(height, height_);
+    const int w = std::min(width, oldWidth);
+    const int h = std::min(height, oldHeight);
     const int rows = filledTo < 0 ? height : std::clamp(filledTo, h, height);
     for (int y = 0; y < rows; ++y) {
-        QRgb* line = reinterpret_cast<QRgb*>(next.scanLine(y));
-        int x = 0;
-        if (y < h) {
-            std::memcpy(line, image_.constScanLine(y), size_t(w) * 4);
-            x = w;
-        }
+        const int x = y < h ? w : 0;
+        if (x >= width) continue;
+        QRgb* line = reinterpret_cast<QRgb*>(data + y * bytesPerLine);
         std::fill(line + x, line + width, c);
     }
-    image_ = std::move(next);
+    touched();
+}
+
+void Canvas::wrapRows(uchar* data, int width, int height) {
+    auto* block = new RowBlock{data};
+    image_ = QImage(data, width, height, qsizetype(width) * 4, QImage::Format_RGB32,
+                    &RowBlock::release, block);
+    rows_ = block;
+    rowsSerial_ = image_.cacheKey() >> 32;
     width_ = width;
     height_ = height;
     null_ = false;
-    touched();
 }
 
 void Canvas::fillSurface(COLORREF colour) {
@@ -362,10 +413,18 @@ void Canvas::fillRows(int top, int bottom, COLORREF colour) {
     touched();
 }
 
-void Canvas::setPixels(const QImage& picture, COLORREF fill) {
+void Canvas::setPixels(const QImage& picture, COLORREF fill, int filledTo) {
     if (device_ || image_.isNull()) return;
     endPainter();
-    image_.fill(opaque(fill));
+    if (filledTo < 0 || filledTo >= height_) {
+        image_.fill(opaque(fill));
+    } else {
+        const QRgb c = opaque(fill);
+        for (int y = 0; y < filledTo; ++y) {
+            QRgb* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
+            std::fill(line, line + width_, c);
+        }
+    }
     if (!picture.isNull()) {
         QPainter p(&image_);
         p.drawImage(0, 0, picture);

@@ -176,8 +176,9 @@ class Canvas {
     void fillSurface(COLORREF colour);
     // Fills rows top to bottom - 1 of the memory surface (no recording, no change of state).
     void fillRows(int top, int bottom, COLORREF colour);
-    // Replaces the pixels of a memory surface with `picture` drawn at (0, 0) over `fill`.
-    void setPixels(const QImage& picture, COLORREF fill);
+    // Replaces the pixels of a memory surface with `picture` drawn at (0, 0) over `fill`; with
+    // `filledTo` at 0 or more, only the rows above it take the fill.
+    void setPixels(const QImage& picture, COLORREF fill, int filledTo = -1);
     // Called after each call that changed pixels (a window repaints then).
     void setChangeHandler(std::function<void()> handler) { changed_ = std::move(handler); }
     // The painter of a device surface, begun when needed (null for a memory surface).
@@ -271,8 +272,16 @@ class Canvas {
                                       double sweep) const;
     const QFont& qfont() const;
     int ascent() const;
+    // Makes the image the width x height pixels in `data` (a block of std::malloc's, which the
+    // image then owns).
+    void wrapRows(uchar* data, int width, int height);
 
     QImage image_;
+    // The block under image_ when resizeSurface made it (null otherwise), and the serial of
+    // the image made over it: a picture that grows keeps to its block while no copy shares it.
+    struct RowBlock;
+    RowBlock* rows_ = nullptr;
+    qint64 rowsSerial_ = -1;
     QPaintDevice* device_ = nullptr;
     int width_ = 0;
     int height_ = 0;

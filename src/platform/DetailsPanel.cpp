@@ -45,8 +45,9 @@ void resetfiledetails(const DetailsPanel& panel) {
     const DetailsPanel& p = checked(panel);
     p.filedetscroll->setEnabled(false);
     p.filedetscroll->setMaximum(1);
+    // The room the panel kept for its last listing stays for the next: its memory is written
+    // already, where fresh memory costs more than the line printed on it.
     p.filedet->resize(p.filedet->width(), int(p.picport->ScaleHeight()));
-    p.filedet->reserveHeight(0);
     p.filedet->Cls();
 }
 

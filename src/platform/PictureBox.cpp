@@ -172,7 +172,8 @@ COLORREF PictureBox::colourOr(COLORREF colour) const {
 
 void PictureBox::Cls() {
     syncSize();
-    surface_.setPixels(picture_, backColour_);
+    // Rows kept below the control take the back colour once it grows into them.
+    surface_.setPixels(picture_, backColour_, height());
     currentX_ = ScaleLeft();
     currentY_ = ScaleTop();
 }

@@ -11,8 +11,6 @@ namespace platform {
 
 namespace {
 const QString kSeparator = QStringLiteral(", ");
-// A button asks for no more than this many average characters a line.
-constexpr int kPreferredCharacters = 60;
 }  // namespace
 
 WrappingOption::WrappingOption(QWidget* parent) : QRadioButton(parent) {
@@ -25,6 +23,11 @@ void WrappingOption::setCaption(const QString& caption) {
     if (caption == caption_) return;
     caption_ = caption;
     showLines();
+    updateGeometry();
+}
+
+void WrappingOption::setPreferredCharacters(int characters) {
+    preferredCharacters_ = std::max(characters, 1);
     updateGeometry();
 }
 
@@ -72,11 +75,11 @@ QSize WrappingOption::sizeHint() const {
 }
 
 QSize WrappingOption::minimumSizeHint() const {
-    // As wide as the caption, or as some sixty letters when it is longer, and never narrower than
-    // its widest name: the window that holds it sizes its height by this width.
+    // As wide as the caption, or as the letters asked for when it is longer, and never narrower
+    // than its widest name: the window that holds it sizes its height by this width.
     const int whole = sizeFor(caption_).width();
     const int preferred =
-        sizeFor(QString()).width() + fontMetrics().averageCharWidth() * kPreferredCharacters;
+        sizeFor(QString()).width() + fontMetrics().averageCharWidth() * preferredCharacters_;
     int widest = 0;
     for (const QString& name : caption_.split(kSeparator))
         widest = std::max(widest, sizeFor(name + QStringLiteral(",")).width());

@@ -3,7 +3,8 @@
 // mode): the caption is broken into lines between the names to fit the width the window gives
 // the button, so that a long list makes the button taller, never the window wider than the
 // screen. Each name stays whole on its line. The button asks for the width of some sixty letters
-// (less for a shorter caption, more for a longer name) and takes the lines that width needs.
+// (or as many as its window sets; less for a shorter caption, more for a longer name) and takes
+// the lines that width needs.
 
 #include <QRadioButton>
 #include <QString>
@@ -18,6 +19,8 @@ class WrappingOption : public QRadioButton {
     // The whole caption; the button shows it broken into lines.
     void setCaption(const QString& caption);
     const QString& caption() const { return caption_; }
+    // The average letters a line the button asks room for (sixty unless set).
+    void setPreferredCharacters(int characters);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -36,6 +39,7 @@ class WrappingOption : public QRadioButton {
     void showLines();
 
     QString caption_;
+    int preferredCharacters_ = 60;
 };
 
 }  // namespace platform

@@ -565,6 +565,12 @@ void frmSetup::buildWinchToolView(QTabWidget* wt) {
     auto button = [](platform::CommandButton& c, QWidget* parent) {
         return boundWidget<QPushButton>(c, parent);
     };
+    // A mode's sensors, all named: a tool of many takes lines, not the screen's width.
+    auto modeSensors = [](platform::Label& c, QWidget* parent) {
+        auto* l = boundWidget<QLabel>(c, parent);
+        l->setWordWrap(true);
+        return l;
+    };
     // Two lines under the box, kept whether or not they say anything, so that the buttons below
     // stand still as the operator types.
     auto serialRule = [](platform::Label& c, QWidget* parent, const char* name) {
@@ -685,7 +691,7 @@ void frmSetup::buildWinchToolView(QTabWidget* wt) {
             const int tab = ptThreshold1 + i;
             QWidget* p = params->widget(tab);
             QVBoxLayout* col = platform::tabPage(params, tab);
-            col->addWidget(label(i == 0 ? lbmode1[0] : lbmode2[0], p));
+            col->addWidget(modeSensors(i == 0 ? lbmode1[0] : lbmode2[0], p));
             col->addWidget(label(i == 0 ? lbthresh1 : lbthresh2, p));
             auto* level = new QHBoxLayout;
             level->addWidget(new QLabel("Required level", p));
@@ -704,7 +710,7 @@ void frmSetup::buildWinchToolView(QTabWidget* wt) {
             const int tab = ptPower1 + i;
             QWidget* p = params->widget(tab);
             QVBoxLayout* col = platform::tabPage(params, tab);
-            col->addWidget(label(i == 0 ? lbmode1[1] : lbmode2[1], p));
+            col->addWidget(modeSensors(i == 0 ? lbmode1[1] : lbmode2[1], p));
             auto* groups = new QHBoxLayout;
             auto powerRow = [&](QGridLayout* grid, int row, const char* band,
                                 platform::TextBox& text, platform::UpDown& spin, QWidget* parent) {

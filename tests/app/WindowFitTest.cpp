@@ -259,6 +259,113 @@ TEST_F(WindowFitTest, TheEquipmentWindowOfAToolOfManySensorsFits) {
     EXPECT_TRUE(found.isEmpty()) << windowfit::listed(found).toStdString();
 }
 
+// Every window that names the sensors of a tool of two modes with twenty calibrated sensors each:
+// the main screen's run panel after the equipment window's Yes, the setup window's pages and the
+// tool's details there, the workbench with the tool chosen, and a run of twenty such logs in the
+// file manager, the log picture, the run's details, the editor, the LAS export and the print
+// window.
+class ManySensorsWindowFitTest : public WindowFitTest {
+  protected:
+    void SetUp() override {
+        WindowFitTest::SetUp();
+        makeProject();
+        const ToolRecord large = fixtures::twoModesOfTwentySensors();
+        QStringList names;
+        for (int s = 1; s <= 15; ++s) names << large.SensorName(1, s);
+        recordNamedRun("BH9_K390_01.trv", names, {1, 2, 3, 4});
+        start();
+        fixtures::writeCalibrations(fixtures::fullCalibrations(large));
+        fixtures::chooseUserEquipment({large}, fixtures::winch("W1", "Slimline 500", "W-12"));
+    }
+    // `window` when it next shows, on every tab, then closed.
+    void lookWhenShown(const char* window, const QString& picture) {
+        modal.expect(window, [this, picture](QDialog& d) {
+            d.show();
+            found << windowfit::lookOnEveryTab(d, picture);
+            d.close();
+        });
+    }
+    QStringList found;
+};
+
+TEST_F(ManySensorsWindowFitTest, TheEquipmentWindowAndTheRunPanelFit) {
+    IntroScreen& screen = IntroScreen::instance();
+    found << equipmentWindowProblems("frmEquipment-many-sensors-1024x768");
+    ASSERT_TRUE(controls(screen).Loggingframe->isVisible());
+    found << windowfit::look(screen, "main-screen-after-equipment-many-sensors-1024x768");
+    EXPECT_TRUE(found.isEmpty()) << windowfit::listed(found).toStdString();
+}
+
+TEST_F(ManySensorsWindowFitTest, TheSetupWindowAndTheWorkbenchFit) {
+    IntroScreen& screen = IntroScreen::instance();
+
+    modal.expect("frmSetup", [&](QDialog& d) {
+        auto& f = static_cast<frmSetup&>(d);
+        f.show();
+        found << windowfit::lookOnEveryTab(f, "frmSetup-many-sensors-1024x768");
+        setupModel().WTTab.setTab(2);
+        f.usertoollist.setListIndex(0);
+        f.comabouttool.Click();
+        QApplication::processEvents();
+        found << windowfit::look(f, "frmSetup-about-many-sensors-1024x768");
+        f.cmdclosetool.Click();
+        // The tool's parameters: each threshold and power page names a mode's sensors.
+        setupModel().WTTab.setTab(3);
+        f.paramtoollist.setListIndex(0);
+        for (int tab : {1, 2, 3, 4}) {
+            setupModel().ToolParamTab.setTab(tab);
+            QApplication::processEvents();
+            found << windowfit::look(
+                f, QString("frmSetup-parameters-%1-many-sensors-1024x768").arg(tab));
+        }
+        d.close();
+    });
+    controls(screen).controlbar.click("Setup-winch");
+
+    testing_support::BoxPorts ports{clock()};
+    ports.installBox(1, veksim::BoxConfig{});
+    appState().VekComms = 1;
+    lookWhenShown("frmCalibTest", "frmCalibTest-many-sensors-1024x768");
+    controls(screen).controlbar.click("MB-CalibTest");
+    EXPECT_EQ(modal.pending(), 0);
+    EXPECT_EQ(modal.shown(), std::vector<QString>({"frmSetup", "frmCalibTest"}));
+    EXPECT_TRUE(found.isEmpty()) << windowfit::listed(found).toStdString();
+}
+
+TEST_F(ManySensorsWindowFitTest, TheReviewAndPrintWindowsOfItsRunFit) {
+    IntroScreen& screen = IntroScreen::instance();
+    expectFileManagerPress("BH9_K390_01.trv", &frmFile::comexport);
+    modal.expect("frmLASexport", [&](QDialog& d) {
+        d.show();
+        static_cast<frmLASexport&>(d).picmessage_Click();
+        found << windowfit::lookOnEveryTab(d, "frmLASexport-many-sensors-1024x768");
+    });
+    controls(screen).controlbar.click("MB-Open");
+
+    modal.expect("frmFile", [&](QDialog& d) {
+        auto& f = static_cast<frmFile&>(d);
+        f.show();
+        for (int row = 0; row < f.entryCount(); ++row)
+            if (f.entry(row).path.endsWith("BH9_K390_01.trv")) f.filelist->setListIndex(row);
+        found << windowfit::look(f, "frmFile-many-sensors-1024x768");
+        f.comedit->click();
+    });
+    lookWhenShown("frmEdit", "frmEdit-many-sensors-1024x768");
+    controls(screen).controlbar.click("MB-Open");
+
+    expectFileManagerPress("BH9_K390_01.trv", &frmFile::complot);
+    controls(screen).controlbar.click("MB-Open");
+    found << windowfit::look(screen, "main-screen-plot-many-sensors-1024x768");
+    lookWhenShown("frmDetails", "frmDetails-many-sensors-1024x768");
+    controls(screen).controlbar.click("MB-Details");
+    lookWhenShown("frmPrint", "frmPrint-many-sensors-1024x768");
+    controls(screen).controlbar.click("MB-Print");
+    EXPECT_EQ(modal.pending(), 0);
+    EXPECT_EQ(modal.shown(), std::vector<QString>({"frmFile", "frmLASexport", "frmFile", "frmEdit",
+                                                   "frmFile", "frmDetails", "frmPrint"}));
+    EXPECT_TRUE(found.isEmpty()) << windowfit::listed(found).toStdString();
+}
+
 TEST_F(WindowFitTest, TheLogEditorFitsOnEachTab) {
     makeProject();
     IntroScreen& screen = start();

@@ -829,3 +829,34 @@ TEST_F(CanvasTest, FourBitBitmapsKeepThePaletteColours) {
     EXPECT_EQ(printed.GetPixel(2, 1), QBColor(12));
     EXPECT_EQ(printed.GetPixel(5, 0), QBColor(1));
 }
+
+// A surface resized keeps its pixels in a block that grows under them; a copy of its picture
+// taken before keeps what it showed, and drawing on either leaves the other alone.
+TEST(CanvasResize, AGrownSurfaceAndAnEarlierCopyOfItsPictureKeepTheirOwnPixels) {
+    Canvas c(50, 40);
+    c.FillRect(0, 0, 50, 40, CreateSolidBrush(RGB(10, 20, 30)));
+    const QImage before = c.image();
+    c.resizeSurface(50, 400, RGB(200, 0, 0));
+    c.FillRect(0, 0, 10, 10, CreateSolidBrush(RGB(0, 255, 0)));
+    c.resizeSurface(50, 4000, RGB(0, 0, 200));
+    ASSERT_EQ(before.size(), QSize(50, 40));
+    EXPECT_EQ(before.pixel(5, 5), qRgb(10, 20, 30));
+    EXPECT_EQ(before.pixel(49, 39), qRgb(10, 20, 30));
+    const QImage& now = c.image();
+    ASSERT_EQ(now.size(), QSize(50, 4000));
+    EXPECT_EQ(now.pixel(5, 5), qRgb(0, 255, 0));
+    EXPECT_EQ(now.pixel(49, 39), qRgb(10, 20, 30));
+    EXPECT_EQ(now.pixel(0, 40), qRgb(200, 0, 0));
+    EXPECT_EQ(now.pixel(49, 399), qRgb(200, 0, 0));
+    EXPECT_EQ(now.pixel(0, 400), qRgb(0, 0, 200));
+    EXPECT_EQ(now.pixel(49, 3999), qRgb(0, 0, 200));
+    // Narrower and shorter, then wider: what still fits is kept, new pixels take the fill.
+    const QImage grownCopy = c.image();
+    c.resizeSurface(20, 30, RGB(0, 0, 0));
+    c.resizeSurface(60, 50, RGB(255, 255, 255));
+    EXPECT_EQ(c.image().pixel(5, 5), qRgb(0, 255, 0));
+    EXPECT_EQ(c.image().pixel(19, 29), qRgb(10, 20, 30));
+    EXPECT_EQ(c.image().pixel(20, 29), qRgb(255, 255, 255));
+    EXPECT_EQ(c.image().pixel(5, 30), qRgb(255, 255, 255));
+    EXPECT_EQ(grownCopy.pixel(49, 3999), qRgb(0, 0, 200));
+}

@@ -63,9 +63,45 @@ TEST_F(DetailsPanelTest, ThePictureIsNotMadeAgainForEveryLine) {
     };
     for (int line : {0, 999, 1999}) EXPECT_TRUE(inked(line * lineHeight)) << line;
 
-    // Emptied, the panel keeps no more than its viewport.
+    // Emptied, the panel shows no more than its viewport; the room it took stays for the next
+    // listing, whose lines then go onto memory already written rather than fresh.
     resetfiledetails(panel());
-    EXPECT_EQ(filedet->hdc().image().height(), 300);
+    EXPECT_EQ(filedet->height(), 300);
+    EXPECT_EQ(filedet->Image().height(), 300);
+    EXPECT_EQ(filedetscroll->isEnabled(), false);
+}
+
+// What the panel shows is the same however it came to hold it: grown a line at a time, after a
+// longer listing of other lines (its leftovers lie in the room below), or printed onto a panel
+// tall enough from the start.
+TEST_F(DetailsPanelTest, AListingShowsAlikeHoweverThePanelGrew) {
+    const auto list = [&](int lines, const QString& word) {
+        resetfiledetails(panel());
+        for (int i = 0; i < lines; ++i)
+            printfiledetail(panel(), word + " " + QString::number(i), i % 3 ? "N" : "B", 8,
+                            i % 5 == 0 ? "RED" : "BLK");
+    };
+    list(400, "Sensor");
+    const QImage grown = filedet->Image();
+
+    list(700, "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX");
+    list(400, "Sensor");
+    const QImage refilled = filedet->Image();
+
+    PictureBox tall(&window);
+    tall.setFontName("Courier New");
+    tall.resize(400, grown.height());
+    for (int i = 0; i < 400; ++i) {
+        tall.setFontBold(i % 3 == 0);
+        tall.setFontSize(8);
+        tall.setForeColor(platform::QBColor(i % 5 == 0 ? 12 : 0));
+        tall.Print("Sensor " + QString::number(i));
+    }
+    const QImage once = tall.Image();
+
+    ASSERT_GT(grown.height(), 300);
+    EXPECT_EQ(grown, once);
+    EXPECT_EQ(refilled, once);
 }
 
 // While the panel fills it yields, so that the window shows the lines coming and its buttons
