@@ -96,10 +96,12 @@ class Line {
         current_ = word;
         return *this;
     }
-    // The frames from here on read steady: the same channel counts, a time step of 0.2 s, and a
-    // current of `word` (a tool drawing none at 0).
-    Line& steady(quint16 word) {
-        steadyCurrent_ = word;
+    // The frames from here on read steady: the same time step and channel words, and a current
+    // of `current` (a tool drawing none at 0).
+    Line& steady(quint16 timeStep, std::vector<quint16> channels, quint16 current) {
+        steadyTimeStep_ = timeStep;
+        steadyChannels_ = std::move(channels);
+        steadyCurrent_ = current;
         return *this;
     }
     // Bytes that are no frame.
@@ -129,8 +131,8 @@ class Line {
         d.voltage = quint16(1000 + i);
         d.current = quint16(model_ == BoxModel::Vek4 ? 90 + i : 40 + i);
         if (steadyCurrent_ >= 0) {
-            d.timeStep = 2000;
-            for (int c = 0; c < channels_; ++c) d.channels[size_t(c)] = quint16(1200 + c);
+            d.timeStep = steadyTimeStep_;
+            d.channels = steadyChannels_;
             d.current = quint16(steadyCurrent_);
         }
         if (current_ >= 0) d.current = quint16(std::exchange(current_, -1));
@@ -146,6 +148,8 @@ class Line {
     qint32 count_;
     int current_ = -1;
     int steadyCurrent_ = -1;
+    quint16 steadyTimeStep_ = 0;
+    std::vector<quint16> steadyChannels_;
     int channels_ = 1;
     QByteArray all_;
     std::vector<QByteArray> frames_;
@@ -661,14 +665,27 @@ std::vector<Read> scans(int last) {
 INSTANTIATE_TEST_SUITE_P(
     Found, ScanStreamTest,
     ::testing::Values(
-        // A Vek2Plus frame of two channels near the collar cut 3 bytes short (its status byte and
+        // A Vek2Plus frame of two channels near the collar cut 2 bytes short (its status byte and
         // current missing), the next broken off after one depth byte, the one after after two,
-        // then frames of a changed status: read with the next two frames' first bytes the first
-        // would be a frame whose status byte is a length byte, and the status of the frames
-        // behind (193) another again. No reading that leaves as few bytes in no frame holds it
-        // whole: it is broken off, and no status is read from it.
+        // then frames of a changed status: read with the next frame's first two bytes the first
+        // would be a frame whose status byte is that frame's length byte, and the status of the
+        // frames behind (193) another again. No reading that leaves as few bytes in no frame holds
+        // it whole: it is broken off, and no status is read from it.
         Rule{"a frame cut short before its status, then heads, then a changed status",
              BoxModel::Vek2Plus,
+             [](Line& l) {
+                 l.at(150).channels(2).whole(17).cut(10).cut(2).cut(3);
+                 for (int i = 0; i < 4; ++i) l.status(193);
+             },
+             Then::Waiting,
+             [] {
+                 std::vector<Read> r = scans(16);
+                 r.push_back(cut(17, 9));
+                 return r;
+             }()},
+        // The same a byte shorter: broken off where the box broke it, not where the heads' bytes
+        // would have it.
+        Rule{"a frame cut 3 bytes short, then heads, then a changed status", BoxModel::Vek2Plus,
              [](Line& l) {
                  l.at(150).channels(2).whole(17).cut(9).cut(2).cut(3);
                  for (int i = 0; i < 4; ++i) l.status(193);
@@ -680,12 +697,17 @@ INSTANTIATE_TEST_SUITE_P(
                  return r;
              }()},
         // A sound Vek2Plus stream of steady readings, 2 cm a frame, its tool drawing no current,
-        // whose second frame carries a changed status: every frame is whole in every reading,
-        // the changed one at once (the run then ends on its status).
+        // whose second frame carries a changed status, each frame a while after the one before:
+        // every frame is whole in every reading, the changed one at once (the run then ends on
+        // its status).
         Rule{"a steady stream drawing no current whose second frame's status changed",
              BoxModel::Vek2Plus,
-             [](Line& l) { l.channels(2).steady(0).whole().status(193).whole(20); }, Then::Waiting,
-             scans(21)},
+             [](Line& l) {
+                 l.at(8888).channels(2).steady(13559, {50, 34440}, 0);
+                 l.whole().pause().status(193).pause();
+                 for (int i = 0; i < 20; ++i) l.whole().pause();
+             },
+             Then::Waiting, scans(21)},
         // A Vek4 stream of five channels whose first two frames are broken off right behind their
         // length byte, the third 2 bytes short: read from the first byte on, they make up a frame
         // whose status byte is a channel byte. Its depth and the frames behind it leave it broken
