@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <vector>
@@ -105,10 +106,12 @@ TEST_P(FramingFaultsPtyTest, EveryScanOnFileIsAFrameTheBoxSentWholeAndTheEndName
                                 if (sinceStart.elapsed() > 16000) runState().LoggingActive = false;
                             });
         msgbox.answerAllWith(0);
-        EXPECT_TRUE(acquireRunState().EndCause.startsWith(c.cause))
-            << acquireRunState().EndCause.toStdString();
+        // Stopped: no cause (a null text starts with no empty one, so each way is checked).
         if (c.cause.isEmpty()) {
             EXPECT_TRUE(acquireRunState().EndCause.isEmpty())
+                << acquireRunState().EndCause.toStdString();
+        } else {
+            EXPECT_TRUE(acquireRunState().EndCause.startsWith(c.cause))
                 << acquireRunState().EndCause.toStdString();
         }
 
@@ -118,7 +121,9 @@ TEST_P(FramingFaultsPtyTest, EveryScanOnFileIsAFrameTheBoxSentWholeAndTheEndName
         std::vector<double> sent;
         for (const veksim::SentDataFrame& f : frames)
             if (f.number >= 4) sent.push_back(f.depthCount * 0.0025);
-        const std::vector<double> depths = fileDepths(runFile(1));
+        // A run the box ended before its first scan leaves no run file.
+        const std::vector<double> depths =
+            QFileInfo::exists(runFile(1)) ? fileDepths(runFile(1)) : std::vector<double>{};
         ASSERT_LE(depths.size(), sent.size());
         for (size_t i = 0; i < depths.size(); ++i)
             ASSERT_NEAR(depths[i], sent[i], 0.0006) << "scan " << i + 1 << " on file";
