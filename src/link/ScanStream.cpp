@@ -295,23 +295,30 @@ void ScanStream::findAnchor() const {
     if (lastDepthKnown_) return;
     const int n = held();
     const int front = n > 0 ? at(0) : 0;
-    for (int i = 0; i + 3 < n; ++i) {
-        const int length = at(i);
-        if (length < 3 || !scandecode::scanLengthOfTheBox(length) || !nearCount(length, front))
-            continue;
-        const qint64 first = scandecode::depthCount(at(i + 1), at(i + 2), at(i + 3));
-        const int status = boxKnown() ? scandecode::statusByteNumber(length) : 3;
-        for (int j = i + std::max(status, 3) + 1; j <= i + 2 * (length + 1) && j + 3 < n; ++j) {
-            // The first a frame as far as its bytes go, its depth and idle status among them, the
-            // next begun behind them (or behind bytes that are no frame).
-            const int bytes = std::min(j - i - 1, length);
-            if (at(j) != length || readsAsFrameFor(i, length, bytes, true, false) != bytes)
+    // First frames that hold the idle status; failing those (a box whose status changed before
+    // the run's first scan), two frames one right behind the other, for the run to take and to
+    // end on their status.
+    for (const bool idle : {true, false}) {
+        for (int i = 0; i + 3 < n; ++i) {
+            const int length = at(i);
+            if (length < 3 || !scandecode::scanLengthOfTheBox(length) || !nearCount(length, front))
                 continue;
-            const qint64 second = scandecode::depthCount(at(j + 1), at(j + 2), at(j + 3));
-            if (std::abs(second - first) > startSlack()) continue;
-            anchor_ = first;
-            anchorKnown_ = true;
-            return;
+            const qint64 first = scandecode::depthCount(at(i + 1), at(i + 2), at(i + 3));
+            const int status = boxKnown() ? scandecode::statusByteNumber(length) : 3;
+            const int from = idle ? i + std::max(status, 3) + 1 : i + length + 1;
+            const int to = idle ? i + 2 * (length + 1) : from;
+            for (int j = from; j <= to && j + 3 < n; ++j) {
+                // The first a frame as far as its bytes go, its depth (and idle status) among
+                // them, the next begun behind them (or behind bytes that are no frame).
+                const int bytes = std::min(j - i - 1, length);
+                if (at(j) != length || readsAsFrameFor(i, length, bytes, idle, false) != bytes)
+                    continue;
+                const qint64 second = scandecode::depthCount(at(j + 1), at(j + 2), at(j + 3));
+                if (std::abs(second - first) > startSlack()) continue;
+                anchor_ = first;
+                anchorKnown_ = true;
+                return;
+            }
         }
     }
 }

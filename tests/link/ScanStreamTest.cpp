@@ -392,6 +392,15 @@ INSTANTIATE_TEST_SUITE_P(
              Then::Waiting,
              {scan(0), scan(1), scan(2), scan(3)}},
 
+        // A box whose status changed before the stream's first frame: its frames are whole, and
+        // taken (the run ends on their status) while the stream goes on.
+        Rule{"a stream whose every frame's status changed: its frames are scans as they come",
+             BoxModel::Vek4,
+             [](Line& l) {
+                 for (int i = 0; i < 4; ++i) l.status(0x95);
+             },
+             Then::Waiting,
+             {scan(0), scan(1), scan(2), scan(3)}},
         // A status change is a scan when its depth follows the scan before.
         Rule{"a frame whose status changed, its depth following, is a scan",
              BoxModel::Vek4,
