@@ -98,12 +98,17 @@ TEST_P(FramingFaultsPtyTest, EveryScanOnFileIsAFrameTheBoxSentWholeAndTheEndName
         ASSERT_EQ(linkState().VekModel, VekBoxModel::Vek4);
         timeSampling(0.2f);
         msgbox.answerAllWith(vbOK);
-        // Stop some sixty frames on, should the run not end by itself.
+        // Stop some ninety frames on, should the run not end by itself (the run's start takes
+        // some 12 s on a quiet machine).
         QElapsedTimer sinceStart;
         sinceStart.start();
+        bool stopPressed = false;
         runWithOperatorHand([this] { start(); },
                             [&] {
-                                if (sinceStart.elapsed() > 16000) runState().LoggingActive = false;
+                                if (sinceStart.elapsed() > 30000 && !stopPressed) {
+                                    stopPressed = true;
+                                    runState().LoggingActive = false;
+                                }
                             });
         msgbox.answerAllWith(0);
         // Stopped: no cause (a null text starts with no empty one, so each way is checked).
@@ -113,6 +118,8 @@ TEST_P(FramingFaultsPtyTest, EveryScanOnFileIsAFrameTheBoxSentWholeAndTheEndName
         } else {
             EXPECT_TRUE(acquireRunState().EndCause.startsWith(c.cause))
                 << acquireRunState().EndCause.toStdString();
+            // A fault the frames show ends the run as the frames come, not once Stop is pressed.
+            EXPECT_FALSE(stopPressed) << "the run ended only at Stop";
         }
 
         // The frames the box sent from the fourth on, in order, each at its depth; those on file
@@ -137,8 +144,9 @@ TEST_P(FramingFaultsPtyTest, EveryScanOnFileIsAFrameTheBoxSentWholeAndTheEndName
                 << "a faulty frame on file";
         }
         // What the case came to, for the record of a sweep.
-        std::printf("%-24s %zu scans on file, %zu frames sent from the 4th, %.1f s: %s\n",
+        std::printf("%-24s %zu scans on file, %zu frames sent from the 4th, %.1f s%s: %s\n",
                     qPrintable(c.name), depths.size(), sent.size(), sinceStart.elapsed() / 1000.0,
+                    stopPressed ? ", Stop pressed" : "",
                     acquireRunState().EndCause.isEmpty() ? "stopped"
                                                          : qPrintable(acquireRunState().EndCause));
         const QStringList log = loggedTexts();
