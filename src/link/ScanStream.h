@@ -35,10 +35,12 @@
 //   - whether a frame none holds whole was broken off or is bytes in no frame, the readings that
 //     leave the fewest bytes in no frame tell, once a frame's worth of bytes has come behind it.
 //   - the stream's depth is the last scan's. Before the run takes a scan, it is that of the first
-//     frame that another of its length follows near it, within its bytes or a frame behind them;
-//     until then the front waits (the stream over: it is the front's own). Near is ten metres until
-//     two scans have shown a step (16 cm on a Vek4 for a frame begun inside the front one), then
-//     four of the widest step and 16 cm, and a widest step more for each byte behind the front.
+//     frame holding the idle status that another of its length follows near it, within its bytes
+//     or a frame behind them (failing any, of the first of two frames one right behind the other:
+//     a box whose status changed before the run began); until then the front waits (the stream
+//     over: it is the front's own). Near is ten metres until two scans have shown a step (16 cm
+//     on a Vek4 for a frame begun inside the front one), then four of the widest step and 16 cm,
+//     and a widest step more for each byte behind the front.
 //
 // What follows from it. A frame is taken as it comes unless a frame still on its way may begin
 // inside it (one of its last bytes the run's length byte, a near depth behind it), then once
