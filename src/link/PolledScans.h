@@ -1,13 +1,13 @@
 #pragma once
 // The scans of the workbench, motor and diagnostics loops, each taken off the box's line only once
 // its bytes show it to be one frame the box sent whole, by the logging run's rule (`ScanStream`):
-// a frame the box broke off is never read as a scan, whatever the heads of the next frames make up
-// of it, and the rest of a frame is awaited however long the line pauses, the loop going on
-// meanwhile. A frame is therefore taken once the next one has begun to come, the line has stood
-// quiet behind it with its own bytes leaving no doubt, or the stream is over. A loop takes one
-// scan a pass; scans may wait at the port as in the logging run, since the operator's window can
-// hold the loop for a while (a message box, a slow draw) while the box streams on, and the loop
-// then takes one waiting scan a pass until it has caught up.
+// a frame is taken only where every most economical reading of the bytes holds it whole, and the
+// rest of a frame is awaited however long the line pauses, the loop going on meanwhile. A frame is
+// therefore taken as it comes when no frame on its way may begin inside it, else once enough of the
+// next one has come, or the stream is over. A loop takes one scan a pass; scans may wait at the
+// port as in the logging run, since the operator's window can hold the loop for a while (a message
+// box, a slow draw) while the box streams on, and the loop then takes one waiting scan a pass until
+// it has caught up.
 
 #include <QtGlobal>
 

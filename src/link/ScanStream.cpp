@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <utility>
 
 #include "link/ScanDecoder.h"
 #include "platform/Clock.h"
@@ -11,26 +10,32 @@
 
 namespace {
 
-// How near a depth must lie to the scans' to be a frame's, in the box's counts (a Vek4 counts
-// quarter centimetres, a Vek2Plus centimetres, both on a true winch).
-//
-// At the stream's start, no step between two scans known yet: the start of a frame found inside
-// another lies at most this far off (ten metres on a Vek4, forty on a Vek2Plus). The window is
-// kept that narrow because the depth of a hole near the collar reads as small counts, as a
-// channel's bytes do.
+// How near a depth must lie to the last scan's to be a frame's, in the box's counts (a Vek4
+// counts quarter centimetres, a Vek2Plus centimetres, both on a true winch). Until two scans have
+// shown a step: ten metres. Then a few of the widest step, never less than 16 cm on a Vek4, and a
+// widest step further for every byte the frame lies behind the front (the box may have sent a
+// frame for each, all but the last broken off).
 constexpr qint64 StartSlackCounts = 4096;
-// Once scans have shown their steps: the next frames of a box that broke one off lie a few of the
-// widest step further on, and never nearer than this window allows (16 cm on a Vek4); before two
-// scans show a step, the heads of frames broken off are looked for within this window alone, so
-// that a whole frame whose bytes read so by chance does not end a sound run.
 constexpr qint64 SlackSteps = 4;
 constexpr qint64 NarrowSlackCounts = 64;
-// A frame behind a scan, or a frame whose status changed, whose depth is further than this from
-// the scan before it (160 m on a Vek4) came from elsewhere.
-constexpr qint64 OwnDepthSlackCounts = 65535;
-// The frames looked at to tell whether a start begins frames the box broke off: bytes that are
-// all length bytes read as many heads of frames, each one way or another.
-constexpr int ChainLooks = 32;
+
+// A frame of the box ends its voltage and current words within 12 bits.
+constexpr int TwelveBitHighByte = 16;
+
+// A frame still on its way may have begun this many bytes back at most (a length byte and 255).
+constexpr int LongestFrame = 256;
+// A frame behind the front one is of the run's channel count or one a few channels off (a box
+// sending the wrong count): a long frame of any count would hide every byte behind it, and one
+// ending where a frame of the run ends holds that frame's status and trailer where its own go.
+constexpr int NearChannelCounts = 4;
+
+bool nearCount(int length, int runLength) {
+    return std::abs(length - runLength) <= 2 * NearChannelCounts;
+}
+
+bool cheaper(int loose, int outside, int thanLoose, int thanOutside) {
+    return loose != thanLoose ? loose < thanLoose : outside < thanOutside;
+}
 
 }  // namespace
 
@@ -66,441 +71,352 @@ StreamRead ScanStream::takeFront(OneBasedBuffer<qint32>& buffer, bool streamOver
     StreamRead r;
     const int n = held();
     if (n == 0) return r;
-    const int length = at(0);
-    const int next = length + 1;
-    r.length = length;
     r.waiting = n;
-    // The frame's bytes as they were read into the buffer, and whatever else `outcome` says.
-    const auto give = [&](StreamOutcome outcome, int count, int dropped) {
-        const int kept = std::min({length, n - 1, buffer.size()});
+    const Front front = readFront(streamOver);
+    if (front.decision == Front::Wait) return r;
+    // The frame's bytes from its length byte on, `count` of them, into the buffer.
+    const auto give = [&](StreamOutcome outcome, int count) {
+        const int length = at(0);
+        const int kept = std::min({count, n - 1, buffer.size()});
         for (int k = 1; k <= kept; ++k) buffer(k) = at(k);
         r.outcome = outcome;
-        r.count = std::min(count, kept);
-        r.arrivedAt = arrivalOf(size_t(std::min(length, n - 1)));
-        if (outcome == StreamOutcome::NotAScan) {
-            r.behind = at(next);
-            r.waiting = n - next;
-        }
-        drop(dropped);
+        r.length = length;
+        r.count = kept;
+        r.arrivedAt = arrivalOf(size_t(std::min(count, n - 1)));
+        drop(count + 1);
         return r;
     };
-
-    // Behind a scan taken on a quiet line nothing has shown yet that a frame begins: a front of
-    // another length than that scan's must show itself a frame of the box as it would have shown
-    // that scan whole (another channel count), or its bytes are no scan behind that scan.
-    if (std::exchange(quietTaken_, false) && length != lastLength_) {
-        const Verdict front = scandecode::scanLengthOfTheBox(length)
-                                  ? otherLengthAt(0, lastLength_, LastScan, streamOver)
-                                  : Verdict::Broken;
-        const bool quiet = GetTickCount() - lastArrival_ >= quint32(TimedFrameWaitMs);
-        if (front == Verdict::Undecided ||
-            (front == Verdict::Broken && streamOver && !(tellPart && quiet))) {
-            quietTaken_ = true;
-            return r;
-        }
-        if (front == Verdict::Broken) {
-            r.outcome = StreamOutcome::NotAScan;
-            r.length = lastLength_;
-            r.behind = length;
-            drop(1);
-            return r;
-        }
+    if (front.decision == Front::Whole) {
+        noteTaken(at(0));
+        return give(StreamOutcome::Scan, at(0));
     }
+    if (streamOver) {
+        if (!tellPart) return r;
+        // Bytes still coming when the run was stopped are no frame the box broke off: a frame on
+        // its way, or one the bytes still to come would have settled.
+        const bool onItsWay = !front.broken || front.inDoubt || front.sent + 1 >= n;
+        if (onItsWay && GetTickCount() - lastArrival_ < quint32(TimedFrameWaitMs)) return r;
+    }
+    if (front.broken) return give(StreamOutcome::Cut, front.sent);
+    // The report reads the last scan taken, then the byte that stood where the next length byte
+    // should.
+    r.outcome = StreamOutcome::NotAScan;
+    r.length = std::max(lastLength_, 0);
+    r.count = std::min(int(lastFrame_.size()), buffer.size());
+    for (int k = 1; k <= r.count; ++k) buffer(k) = lastFrame_[size_t(k - 1)];
+    r.behind = at(0);
+    drop(1);
+    return r;
+}
 
-    switch (whatFollows(length, streamOver)) {
-        case Verdict::Undecided:
-            // A frame the line stands quiet behind is not held back for a step of the box (a
-            // depth run's next frame comes once the winch has moved on, a time run's a sampling
-            // interval later) when its own bytes show it whole.
-            if (!streamOver && wholeOnAQuietLine(length)) {
-                noteTaken(length);
-                quietTaken_ = true;
-                return give(StreamOutcome::Scan, length, next);
+void ScanStream::offer(Cheapest& to, Cost cost, const Mark& front, bool beforeStatus) {
+    if (!to.reached || cheaper(cost.loose, cost.outside, to.cost.loose, to.cost.outside)) {
+        to = {true, cost, front, beforeStatus};
+        return;
+    }
+    if (cost.loose != to.cost.loose || cost.outside != to.cost.outside) return;
+    to.beforeStatus |= beforeStatus;
+    Mark& m = to.front;
+    // Of the readings that hold it broken off, the count told is that of the one that has the box
+    // send fewest of it (the bytes behind are the heads of the next frames).
+    if (front.broken) m.sent = m.broken ? std::min(m.sent, front.sent) : front.sent;
+    m.whole |= front.whole;
+    m.broken |= front.broken;
+    m.loose |= front.loose;
+    m.open |= front.open;
+}
+
+// One pass over the bytes held, byte by byte: at each, the cheapest readings up to it that end a
+// frame or a byte in no frame there (`after`), and those that end a frame broken off there, which
+// the next frame then shows (`brokenBeforeSound`: the next one is sound, so the broken one counts
+// as inside it; `brokenBeforeOther`: anything else, so its bytes count as outside).
+ScanStream::Front ScanStream::readFront(bool streamOver) const {
+    const int n = held();
+    const int runLength = streamLength(n);
+    // Before the stream's depth is known, frames of it may lie anywhere and no depth tells a frame
+    // from bytes that happen to read as one: the front waits for the frames behind it.
+    findAnchor();
+    if (!lastDepthKnown_ && !anchorKnown_ && !streamOver) return {};
+    cells_.assign(3 * size_t(n + 1), Cheapest{});
+    const auto after = [&](int p) -> Cheapest& { return cells_[3 * size_t(p)]; };
+    const auto brokenBeforeSound = [&](int p) -> Cheapest& { return cells_[3 * size_t(p) + 1]; };
+    const auto brokenBeforeOther = [&](int p) -> Cheapest& { return cells_[3 * size_t(p) + 2]; };
+    after(0) = {true, {}, {}};
+    for (int p = 0; p < n; ++p) {
+        const Cheapest here = after(p);
+        const Cheapest beforeSound = brokenBeforeSound(p);
+        const Cheapest beforeOther = brokenBeforeOther(p);
+        // What a reading holds at the front: what it reads at the front byte, or what it held.
+        const auto front = [p](const Cheapest& from, const Mark& atFront) {
+            return p == 0 ? atFront : from.front;
+        };
+        if (here.reached)
+            offer(after(p + 1), {here.cost.loose + 1, here.cost.outside},
+                  front(here, {false, false, true}));
+        const int length = at(p);
+        // Before the stream's depth is known (the stream over first), no depth tells a frame of
+        // another channel count from bytes that happen to read as one: only the front's is read.
+        const bool countKnown = p == 0 || length == runLength ||
+                                ((lastDepthKnown_ || anchorKnown_) && nearCount(length, runLength));
+        if (p + length < n && countKnown && wholeAt(p, length) &&
+            (length == runLength || inOrder(p, length))) {
+            const bool sound = soundAt(p, length);
+            const int outside = sound ? 0 : length + 1;
+            const Mark whole{true};
+            Cheapest& to = after(p + length + 1);
+            if (here.reached)
+                offer(to, {here.cost.loose, here.cost.outside + outside}, front(here, whole));
+            // A zero behind a frame broken off is a byte of it (a depth's or a word's high byte),
+            // not a frame of no bytes.
+            const Cheapest& broken = sound ? beforeSound : beforeOther;
+            if (broken.reached && length > 0)
+                offer(to, {broken.cost.loose, broken.cost.outside + outside}, front(broken, whole));
+        }
+        if (length == runLength && length > 0 && (here.reached || beforeOther.reached)) {
+            const int most = readsAsFrameFor(p, length, std::min(length - 1, n - p - 1), true);
+            const int statusByte = boxKnown() ? scandecode::statusByteNumber(length) : length;
+            for (int sent = 0; sent <= most; ++sent) {
+                const int q = p + 1 + sent;
+                for (const Cheapest* from : {&here, &beforeOther}) {
+                    if (!from->reached) continue;
+                    Mark broken{false, true};
+                    broken.sent = sent;
+                    const Mark m = front(*from, broken);
+                    const bool beforeStatus = sent < statusByte;
+                    offer(brokenBeforeSound(q), from->cost, m, beforeStatus);
+                    offer(brokenBeforeOther(q), {from->cost.loose, from->cost.outside + sent + 1},
+                          m, beforeStatus);
+                }
             }
-            return r;
-        case Verdict::Whole: {
-            const int start = brokenAt(length, streamOver);
-            if (start < 0) return r;
-            if (start > 0) {
-                // A frame made up of the pieces of broken-off frames: the box sent the bytes
-                // before the next frame's start inside it.
-                return give(StreamOutcome::Cut, start <= length ? start - 1 : length,
-                            start <= length ? start : next);
-            }
-            noteTaken(length);
-            return give(StreamOutcome::Scan, length, next);
-        }
-        case Verdict::Broken:
-            break;
-    }
-
-    if (streamOver && !tellPart) return r;
-    // A frame of the run's length starts inside this one: the box broke it off there. One that
-    // may start near the end of what was read is awaited, or, once the stream is over, taken for
-    // the start of a frame the box broke off in turn.
-    if (const int start = n > next ? frameStartInside(length, true, streamOver) : 0; start != 0) {
-        if (start < 0 && !streamOver) return r;
-        return give(StreamOutcome::Cut, std::abs(start) - 1, std::abs(start));
-    }
-    // Broken off right behind its length byte or within its depth, a frame of another channel
-    // count behind.
-    if (const int start = otherCountInside(length, 3, streamOver); start != 0) {
-        if (start < 0) return r;
-        return give(StreamOutcome::Cut, start - 1, start);
-    }
-    if (!streamOver) return give(StreamOutcome::NotAScan, length, next + 1);
-    // The stream ended part-way through the frame, or behind it with bytes that begin no whole
-    // frame. A box that stopped leaves the line quiet; bytes still coming were cut off by the
-    // run's end, and nothing is told of them.
-    if (GetTickCount() - lastArrival_ < quint32(TimedFrameWaitMs)) return r;
-    return give(n < next ? StreamOutcome::Cut : StreamOutcome::NotAScan, length, n);
-}
-
-// The start of a frame behind the front frame is its length byte, the frame's own, whose frame
-// holds the idle status or a depth near the front frame's, or was broken off before its depth (a
-// byte of the frame's length found behind a frame broken off is one of the next frame's bytes, at
-// a one-in-256 chance, and its status byte or its depth another); or the length of another scan
-// of the box whose frame holds the idle status and a depth near the front frame's and is followed
-// by either length byte (bytes that are no frame, read as one, end where a frame of the run could,
-// and hold its status byte where a scan of their length would, at a one-in-(L + 1) chance, but
-// seldom a depth near the scans').
-ScanStream::Verdict ScanStream::whatFollows(int length, bool streamOver) const {
-    const int n = held();
-    const int next = length + 1;
-    if (n < next) return streamOver ? Verdict::Broken : Verdict::Undecided;
-    if (n == next) return streamOver ? Verdict::Whole : Verdict::Undecided;
-    if (at(next) == length) return sameLengthFollows(length, streamOver);
-    // A frame of another length of the box, its status the idle one, its depth near this one's and
-    // a length byte behind it, shows this one whole, whatever its own bytes happen to read as; one
-    // on its way is awaited.
-    const bool otherLength = scandecode::scanLengthOfTheBox(at(next));
-    const bool withDepth = at(next) >= 3;
-    if (otherLength && withDepth)
-        if (const Verdict other = otherLengthAt(next, length, OwnDepth, streamOver);
-            other != Verdict::Broken)
-            return other;
-    // A frame of the run starts inside this one, its bytes behind it: broken off there. One whose
-    // depth has yet to come is awaited: the bytes behind it may read as a frame too short to hold
-    // a depth (a 0, the high byte of a shallow depth, then the frame's length, its middle byte).
-    if (const int start = frameStartInside(length, true, streamOver); start != 0)
-        return start > 0 ? Verdict::Broken : Verdict::Undecided;
-    return otherLength && !withDepth ? otherLengthAt(next, length, OwnDepth, streamOver)
-                                     : Verdict::Broken;
-}
-
-ScanStream::Verdict ScanStream::sameLengthFollows(int length, bool streamOver) const {
-    const int n = held();
-    const int next = length + 1;
-    const int k = scandecode::statusByteNumber(length);
-    if (k < 1 || length < 3 || !boxKnown()) return Verdict::Whole;
-    if (n > next + k && at(next + k) == linkState().VekExpectedStatus) return Verdict::Whole;
-    // Its status byte, and its depth or the start of one more frame inside its first bytes, read.
-    if (n <= next + std::max(k, 6)) return streamOver ? Verdict::Whole : Verdict::Undecided;
-    // Its status changed: its depth shows it the next scan.
-    if (near(depthsAt(next + 1), OwnDepth, slack())) return Verdict::Whole;
-    // The box broke it off at once: cut to its length byte alone, the next frame's right behind
-    // it (or one of another channel count, the box turning to it), or another start within its
-    // depth, the bytes before it the head of a depth near this frame's (the frame at that start
-    // whole, or broken off alike, or of another channel count).
-    if (at(next + 1) == length) return Verdict::Whole;
-    for (int j = next + 1; j <= next + 3; ++j) {
-        const bool head = near(depthsAt(next + 1, j - next - 1), Either, slack());
-        if (j > next + 1 && at(j) == length && (head || near(depthsAt(j + 1), Either, slack())))
-            return Verdict::Whole;
-        if (head && otherLengthWithDepthAt(j, length))
-            if (const Verdict other = otherLengthAt(j, length, OwnDepth, streamOver);
-                other != Verdict::Broken)
-                return other;
-    }
-    return Verdict::Broken;
-}
-
-ScanStream::Verdict ScanStream::otherLengthAt(int start, int length, NearTo to,
-                                              bool streamOver) const {
-    const int n = held();
-    const int other = at(start);
-    const int after = start + 1 + other;
-    // Its depth comes first: bytes that are no frame are told without waiting for the rest.
-    if (n >= start + 4 && other >= 3 && (to != OwnDepth || length >= 3) &&
-        !near(depthsAt(start + 1), to, slack()))
-        return Verdict::Broken;
-    if (n < after) return streamOver ? Verdict::Broken : Verdict::Undecided;
-    if (!idleStatusAt(start, other)) return Verdict::Broken;
-    if (n == after) return streamOver ? Verdict::Whole : Verdict::Undecided;
-    return at(after) == other || at(after) == length ? Verdict::Whole : Verdict::Broken;
-}
-
-// A frame of another length a scan of the box can have, holding a depth, right behind the length
-// byte held at `start`.
-bool ScanStream::otherLengthWithDepthAt(int start, int length) const {
-    return held() > start && at(start) != length && at(start) >= 3 &&
-           scandecode::scanLengthOfTheBox(at(start));
-}
-
-int ScanStream::brokenAt(int length, bool streamOver) const {
-    if (!boxKnown()) return 0;
-    const int k = scandecode::statusByteNumber(length);
-    const int status = k >= 1 && k <= length ? at(k) : 0;
-    if (status == linkState().VekExpectedStatus) {
-        if (const int start = piecedEvenly(length); start != 0) return start;
-        return otherCountFilling(length, k, true);
-    }
-    // The status changed, or the status byte came from the pieces of other frames.
-    if (length >= 3 && lastDepthKnown_ && !near(depthsAt(1), LastScan, OwnDepthSlackCounts))
-        return length + 1;
-    // A start in its last bytes has its depth behind it. Up to its status byte, a start may
-    // be the head of a frame broken off in turn, or a frame of another channel count the box
-    // turned to: the status byte is then one of theirs.
-    if (const int start = frameStartInside(length, true, streamOver, k); start != 0) return start;
-    return otherCountInside(length, k, streamOver);
-}
-
-int ScanStream::otherCountInside(int length, int upTo, bool streamOver) const {
-    for (int j = 1; j <= upTo; ++j) {
-        // The bytes before it the head of a depth near the scans', or the frame's own depth.
-        if (!otherLengthWithDepthAt(j, length) ||
-            (j > 1 && !near(depthsAt(1, std::min(j - 1, 3)), LastScan, slack())))
-            continue;
-        const Verdict other = otherLengthAt(j, length, LastScan, streamOver);
-        if (other != Verdict::Broken) return other == Verdict::Whole ? j : -j;
-    }
-    return 0;
-}
-
-int ScanStream::piecedEvenly(int length) const {
-    // The next frame's depth lies a step or so from this one's. Until two scans have shown a step,
-    // the narrowest window: a frame whose bytes read so by chance must not end a sound run.
-    const qint64 within = widestStep_ < 0 ? NarrowSlackCounts : slack();
-    const qint32 own = depthAt(1);
-    // The heads came in order (`liesInOrder`). On a Vek2Plus a single byte, the length byte,
-    // stands where the second head would begin, so that a tool counting few sends such a whole
-    // scan every few hundred, its depth near the bytes of its count.
-    const int next = length + 1;
-    for (int j = 2; j + 3 <= length; ++j) {
-        if (next % j != 0) continue;
-        bool starts = true;
-        for (int m = j; m <= length && starts; m += j) starts = at(m) == length;
-        if (!starts) continue;
-        if (near(depthsAt(j + 1), OwnDepth, within) &&
-            liesInOrder(own, depthAt(j + 1), length, false))
-            return j;
-    }
-    return 0;
-}
-
-int ScanStream::otherCountFilling(int length, int upTo, bool ordered) const {
-    // Until two scans have shown a step, a frame a step on cannot be told from bytes that read as
-    // a depth near the scans' (near the collar, a channel's small counts do).
-    if (widestStep_ < 0) return 0;
-    for (int j = 2; j <= upTo; ++j) {
-        if (at(j) != length - j || !otherLengthWithDepthAt(j, length)) continue;
-        // The bytes before it the head of this frame's depth; that frame's depth a step or two on
-        // from the last scan's, in order between this frame's (the last scan's, when the box
-        // broke this one off within its depth) and that of the frame behind. With the winch at
-        // rest all three are one depth, which a channel's count equal to it reads as too: such a
-        // frame is kept. Broken off within its depth with nothing behind (the run's end), no
-        // depth of its own tells the way the winch goes: that frame lies off the last scan's.
-        if (!near(depthsAt(1, std::min(j - 1, 3)), LastScan, slack()) ||
-            !near(depthsAt(j + 1), LastScan, 2 * widestStep_ + 2))
-            continue;
-        const qint64 second = depthAt(j + 1);
-        if (!ordered) return j;
-        if (j >= 4) {
-            if (liesInOrder(depthAt(1), second, length, true)) return j;
-        } else if (held() == length + 1 ? second != lastDepth_
-                                        : liesInOrder(lastDepth_, second, length, true)) {
-            return j;
         }
     }
-    return 0;
-}
 
-bool ScanStream::liesInOrder(qint64 own, qint64 second, int length, bool filling) const {
-    // The frames the box sent came in order: the second one's depth lies between the front
-    // frame's and that of the frame read behind it, which lies at least two frames on, further
-    // than any step between two scans (or all three at one depth, the winch at rest); with nothing
-    // behind (the run's end), it lies a step on from the front frame's as that one from the scan
-    // before. A whole scan whose bytes read as such a start by chance seldom lies so: the frame
-    // behind it is the next scan, a step on.
-    const int next = length + 1;
-    const bool atTheEnd = held() == next && lastDepthKnown_;
-    const bool behindKnown =
-        atTheEnd ||
-        (held() >= next + 4 && (length < 3 || near(depthsAt(next + 1), OwnDepth, slack())));
-    if (!behindKnown) return true;
-    const qint64 behind = atTheEnd ? 2 * own - lastDepth_ : depthAt(next + 1);
-    if (second == own && behind == own) return !filling;
-    // A frame filling another's rest may lie at the depth of either frame beside it (the winch
-    // slow, the counts one apart): the frame it fills was broken off at once.
-    const bool between =
-        filling ? std::min(own, behind) <= second && second <= std::max(own, behind)
-                : (own < second && second < behind) || (behind < second && second < own);
-    return between && (atTheEnd || std::abs(behind - own) > widestStep_);
-}
-
-bool ScanStream::idleStatusAt(int start, int length) const {
-    if (length == 0 || !boxKnown()) return true;  // a scan of no bytes: the decoder tells it
-    const int k = scandecode::statusByteNumber(length);
-    return k >= 1 && k <= length && at(start + k) == linkState().VekExpectedStatus;
-}
-
-int ScanStream::frameStartInside(int length, bool lookBeyond, bool streamOver,
-                                 int headsUpTo) const {
-    const int last = lookBeyond ? held() - 1 : length;
-    for (int j = 1; j <= length && j <= last; ++j) {
-        if (at(j) != length) continue;
-        int looks = ChainLooks;
-        const NearTo to = nearTo(j, length);
-        if (j + 3 <= last) {
-            // At the stream's start no scan's depth is known: a start within the frame's own
-            // depth holds a depth near those the bytes before it begin.
-            if (near(depthsAt(j + 1), to, slack()) ||
-                (!lastDepthKnown_ && j < 4 && near(depthsAt(j + 1), OwnDepth, slack(), j - 1)))
-                if (const Start s = statusBehind(j, length, streamOver, looks, 0); s != Start::None)
-                    return s == Start::Shown ? j : -j;
-            // Up to `headsUpTo` a head is taken only with a frame shown behind it.
-            if (j > headsUpTo && headCutShortAt(j, length)) return j;
-            if (j <= headsUpTo)
-                if (const Start s = headsAt(j, length, streamOver, looks, true, 0);
-                    s != Start::None)
-                    return s == Start::Shown ? j : -j;
-            continue;
-        }
-        // The depth of a start found near the end of what was read has yet to come; once the
-        // stream is over, its first two bytes must lie near the scans' (its last is any).
-        if (!lookBeyond) return 0;
-        if (!streamOver) return -j;
-        if (j + 2 <= last && near(depthsAt(j + 1, 2), to, slack())) return j;
-        // Before the status byte, a start the stream ended in leaves the frame in doubt.
-        if (j <= headsUpTo && chainAt(j, length, streamOver, looks, true, 0) != Start::None)
-            return -j;
-        return 0;
+    Front f;
+    if (streamOver) {
+        // The bytes end where they end: a frame broken off last is followed by nothing.
+        Cheapest end = after(n);
+        const Cheapest& broken = brokenBeforeOther(n);
+        if (broken.reached) offer(end, broken.cost, broken.front);
+        const Mark& m = end.front;
+        f.decision = m.whole && !m.broken && !m.loose ? Front::Whole : Front::NotWhole;
+        f.broken = m.broken;
+        f.inDoubt = m.whole;
+        f.sent = m.sent;
+        return f;
     }
-    return 0;
-}
 
-ScanStream::NearTo ScanStream::nearTo(int j, int length) const {
-    // The frame's own depth counts when the start found lies behind it.
-    return length >= 3 && j >= 4 ? Either : LastScan;
-}
-
-ScanStream::Start ScanStream::chainAt(int p, int length, bool streamOver, int& looks,
-                                      bool statusToo, int frames) const {
-    const int held = this->held();
-    if (p >= held) return Start::Open;
-    if (at(p) != length) return Start::None;
-    if (--looks < 0) return Start::Open;
-    const int behind = held - 1 - p;  // its bytes read
-    const NearTo to = nearTo(p, length);
-    if (behind >= 3) {
-        if (near(depthsAt(p + 1), to, reach(frames))) {
-            if (!statusToo) return Start::Shown;
-            if (const Start s = statusBehind(p, length, streamOver, looks, frames);
-                s != Start::None)
-                return s;
-        }
-    } else if (behind == 0 || near(depthsAt(p + 1, behind), to, reach(frames))) {
-        // Its depth is on its way; once the stream is over, its first two bytes near the
-        // scans' show it (its last is any).
-        if (streamOver && behind == 2) return Start::Shown;
-        const Start h = headsAt(p, length, streamOver, looks, statusToo, frames);
-        return h == Start::Shown ? h : Start::Open;
-    }
-    return headsAt(p, length, streamOver, looks, statusToo, frames);
-}
-
-ScanStream::Start ScanStream::headsAt(int p, int length, bool streamOver, int& looks,
-                                      bool statusToo, int frames) const {
-    // Broken off after its length byte or within its depth, those bytes the head of a depth near
-    // the scans': the next frame starts behind them.
-    Start best = Start::None;
-    for (int m = 1; m <= 3 && p + m < held(); ++m) {
-        if (at(p + m) != length ||
-            (m > 1 && !near(depthsAt(p + 1, m - 1), nearTo(p, length), reach(frames))))
-            continue;
-        const Start s = chainAt(p + m, length, streamOver, looks, statusToo, frames + 1);
-        if (s == Start::Shown) return s;
-        if (s == Start::Open) best = s;
-    }
-    return best;
-}
-
-ScanStream::Start ScanStream::statusBehind(int p, int length, bool streamOver, int& looks,
-                                           int frames) const {
-    const int k = scandecode::statusByteNumber(length);
-    const int last = held() - 1;
-    if (k < 1 || !boxKnown()) return Start::Shown;
-    if (p + k > last) return streamOver ? Start::Shown : Start::Open;
-    if (at(p + k) == linkState().VekExpectedStatus) return Start::Shown;
-    // Its status changed, or the box broke it off behind its depth, before its status byte: the
-    // next frame's start inside it, its depth near the scans' (or broken off within it in turn).
-    Start best = Start::None;
-    for (int q = p + 4; q <= p + k; ++q) {
-        const Start s = chainAt(q, length, streamOver, looks, false, frames + 1);
-        if (s == Start::Shown) return s;
-        if (s == Start::Open) best = s;
-    }
-    return best;
-}
-
-bool ScanStream::wholeOnAQuietLine(int length) const {
-    if (held() != length + 1 || !boxKnown()) return false;
-    if (GetTickCount() - lastArrival_ < quint32(QuietAfterFrameMs) ||
-        ComStatus(linkState().VekPort) != 0)
-        return false;
-    const int k = scandecode::statusByteNumber(length);
-    if (k < 1 || k > length || at(k) != linkState().VekExpectedStatus) return false;
-    if (!near(depthsAt(1), LastScan, slack())) return false;
-    // No byte of it may begin another frame: a length byte of its own whose depth would lie
-    // behind it, near the scans', or broken off within such a depth.
-    for (int j = 1; j <= length; ++j)
-        if (at(j) == length &&
-            (j + 3 > length || near(depthsAt(j + 1), Either, slack()) || headCutShortAt(j, length)))
-            return false;
-    // Nor the length byte of a frame of another channel count that may fill its rest, in order or
-    // not: the frame behind tells.
-    return otherCountFilling(length, k, false) == 0;
-}
-
-bool ScanStream::newestDepth(qint32& count) const {
-    if (held() < 4 || at(0) != lastLength_ || lastLength_ < 3 ||
-        !near(depthsAt(1), LastScan, slack()))
-        return false;
-    count = depthAt(1);
-    return true;
-}
-
-bool ScanStream::headCutShortAt(int j, int length) const {
-    return at(j + 3) == length && near(depthsAt(j + 1, 2), Either, slack());
-}
-
-bool ScanStream::near(DepthSpan depths, NearTo to, qint64 window, int ownBytes) const {
-    const auto meets = [&](DepthSpan ref) {
-        return depths.low <= ref.high + window && depths.high >= ref.low - window;
+    // The readings of the bytes read so far, each ending where a frame ends, right behind a frame
+    // broken off (the next begins with the next byte), or inside a frame still on its way: of
+    // them, those leaving the fewest bytes in no frame may still turn out most economical, however
+    // the bytes still to come go on. The front is decided when each holds it whole, or none does.
+    std::vector<End>& ends = ends_;
+    ends.clear();
+    const auto end = [&](const Cheapest& from, int outside, const Mark& m, bool settled) {
+        if (from.reached)
+            ends.push_back({{from.cost.loose, from.cost.outside + outside}, m, settled});
     };
-    return ((to & LastScan) != 0 && lastDepthKnown_ && meets({lastDepth_, lastDepth_})) ||
-           ((to & OwnDepth) != 0 && meets(depthsAt(1, ownBytes)));
+    end(after(n), 0, after(n).front, true);
+    end(brokenBeforeSound(n), 0, brokenBeforeSound(n).front, false);
+    // A frame on its way is of the run's length, or of another (the box turning to another
+    // channel count) behind a whole frame, or behind one broken off before its status byte. It
+    // may still come sound, unless its status byte has come and is another; once its bytes have
+    // come past the last one a frame's checks look at, it is as sure to come whole as one that
+    // has.
+    for (int q = std::max(0, n - LongestFrame); q < n; ++q) {
+        const int length = at(q);
+        if (length <= 0 || n - q > length || !scandecode::scanLengthOfTheBox(length) ||
+            readsAsFrameFor(q, length, n - q - 1, false) != n - q - 1)
+            continue;
+        const int k = boxKnown() ? scandecode::statusByteNumber(length) : 0;
+        const bool maySound = q + k >= n || at(q + k) == linkState().VekExpectedStatus;
+        const int outside = maySound ? 0 : length + 1;
+        const bool settled = n - q - 1 >= lastCheckedByte(length);
+        const bool near = nearCount(length, runLength);
+        if (q == 0 || near)
+            end(after(q), outside, q == 0 ? Mark{false, false, false, true} : after(q).front,
+                settled);
+        const Cheapest& broken = maySound ? brokenBeforeSound(q) : brokenBeforeOther(q);
+        if (length == runLength || (broken.beforeStatus && near))
+            end(broken, outside, broken.front, settled);
+    }
+    // The readings that may still turn out most economical: those leaving as few bytes in no
+    // frame as the fewest a reading leaves that no byte still to come can undo (one ending where
+    // a frame ends, or inside a frame whose checked bytes have all come).
+    int fewest = -1;
+    for (const End& e : ends)
+        if (e.settled && (fewest < 0 || e.cost.loose < fewest)) fewest = e.cost.loose;
+    if (fewest < 0)
+        for (const End& e : ends)
+            fewest = fewest < 0 ? e.cost.loose : std::min(fewest, e.cost.loose);
+    int least = fewest;
+    for (const End& e : ends) least = std::min(least, e.cost.loose);
+    bool allWhole = true;
+    bool noneWhole = true;
+    bool anyBroken = false;
+    bool anyLoose = false;
+    for (const End& e : ends) {
+        const Mark& m = e.front;
+        // The bytes the box sent of it: the fewest any reading leaving the fewest bytes in no
+        // frame has it send (the bytes behind are the heads of the frames it broke off for).
+        if (m.broken && e.cost.loose == least) {
+            f.sent = f.broken ? std::min(f.sent, m.sent) : m.sent;
+            f.broken = true;
+        }
+        if (e.cost.loose > fewest) continue;
+        if (m.open) return {};
+        const bool whole = m.whole && !m.broken && !m.loose;
+        allWhole &= whole;
+        noneWhole &= !whole;
+        f.inDoubt |= m.whole;
+        anyBroken |= m.broken || (m.whole && !whole);
+        anyLoose |= m.loose && !m.broken && !m.whole;
+    }
+    // Not whole in any of them, but some hold it broken off and some bytes in no frame: the
+    // frame's worth of bytes behind it tells which, and then the readings that leave the fewest
+    // bytes in no frame do.
+    if (noneWhole && anyBroken && anyLoose && n <= 2 * (runLength + 1)) return {};
+    if (allWhole) {
+        f.decision = Front::Whole;
+    } else if (noneWhole) {
+        f.decision = Front::NotWhole;
+    } else {
+        f = {};
+    }
+    return f;
 }
 
-qint64 ScanStream::reach(int frames) const {
-    return slack() + qint64(frames) * std::max<qint64>(widestStep_, 0);
+bool ScanStream::wholeAt(int p, int length) const {
+    if (!scandecode::scanLengthOfTheBox(length)) return false;
+    return length == 0 || readsAsFrameFor(p, length, length, false) == length;
 }
 
-qint64 ScanStream::slack() const {
-    if (widestStep_ < 0) return StartSlackCounts;
-    return std::clamp(SlackSteps * widestStep_ + NarrowSlackCounts, NarrowSlackCounts,
-                      StartSlackCounts);
+void ScanStream::findAnchor() const {
+    anchorKnown_ = false;
+    if (lastDepthKnown_) return;
+    const int n = held();
+    const int front = n > 0 ? at(0) : 0;
+    // First frames that hold the idle status; failing those (a box whose status changed before
+    // the run's first scan), two frames one right behind the other, for the run to take and to
+    // end on their status.
+    for (const bool idle : {true, false}) {
+        for (int i = 0; i + 3 < n; ++i) {
+            const int length = at(i);
+            if (length < 3 || !scandecode::scanLengthOfTheBox(length) || !nearCount(length, front))
+                continue;
+            const qint64 first = scandecode::depthCount(at(i + 1), at(i + 2), at(i + 3));
+            const int status = boxKnown() ? scandecode::statusByteNumber(length) : 3;
+            const int from = idle ? i + std::max(status, 3) + 1 : i + length + 1;
+            const int to = idle ? i + 2 * (length + 1) : from;
+            for (int j = from; j <= to && j + 3 < n; ++j) {
+                // The first a frame as far as its bytes go, its depth (and idle status) among
+                // them, the next begun behind them (or behind bytes that are no frame).
+                const int bytes = std::min(j - i - 1, length);
+                if (at(j) != length || readsAsFrameFor(i, length, bytes, idle, false) != bytes)
+                    continue;
+                const qint64 second = scandecode::depthCount(at(j + 1), at(j + 2), at(j + 3));
+                if (std::abs(second - first) > startSlack()) continue;
+                anchor_ = first;
+                anchorKnown_ = true;
+                return;
+            }
+        }
+    }
 }
 
-qint32 ScanStream::depthAt(int k) const {
-    return scandecode::depthCount(at(k), at(k + 1), at(k + 2));
+qint64 ScanStream::startSlack() const {
+    // Ten metres: a Vek4 counts quarter centimetres, a Vek2Plus centimetres.
+    return linkState().VekModel == VekBoxModel::Vek2Plus ? StartSlackCounts / 4 : StartSlackCounts;
+}
+
+int ScanStream::lastCheckedByte(int length) const {
+    if (!boxKnown()) return 3;
+    if (linkState().VekModel == VekBoxModel::Vek4) return length - 1;
+    return std::max(3, scandecode::statusByteNumber(length));
+}
+
+bool ScanStream::inOrder(int p, int length) const {
+    const int next = p + length + 1;
+    if (!lastDepthKnown_ || length < 3 || next + 3 >= held() || at(next) < 3 ||
+        !scandecode::scanLengthOfTheBox(at(next)))
+        return true;
+    const qint64 own = scandecode::depthCount(at(p + 1), at(p + 2), at(p + 3));
+    const qint64 behind = scandecode::depthCount(at(next + 1), at(next + 2), at(next + 3));
+    return std::min<qint64>(lastDepth_, behind) <= own &&
+           own <= std::max<qint64>(lastDepth_, behind);
+}
+
+bool ScanStream::soundAt(int p, int length) const {
+    if (length == 0) return false;  // a scan of no bytes: the decoder cannot decipher it
+    if (!boxKnown()) return true;
+    const int k = scandecode::statusByteNumber(length);
+    return k >= 1 && k <= length && at(p + k) == linkState().VekExpectedStatus;
+}
+
+int ScanStream::readsAsFrameFor(int p, int length, int most, bool status, bool depth) const {
+    // The bytes a frame's checks look at, in order: the depth's (a prefix of a near depth is one
+    // whose longer prefixes may still be near), the status byte and the 12-bit words' high bytes.
+    int fails = most + 1;
+    if (depth) {
+        for (int o = 1; o <= std::min(3, most); ++o)
+            if (!depthNear(p + 1, o, p)) {
+                fails = o;
+                break;
+            }
+    }
+    if (!boxKnown()) return fails - 1;
+    const LinkState& link = linkState();
+    const int k = scandecode::statusByteNumber(length);
+    if (status && k >= 1 && k < fails && at(p + k) != link.VekExpectedStatus) fails = k;
+    if (link.VekModel == VekBoxModel::Vek4) {
+        for (const int o : {length - 3, length - 1})
+            if (o >= 1 && o < fails && at(p + o) >= TwelveBitHighByte) fails = o;
+    }
+    return fails - 1;
 }
 
 ScanStream::DepthSpan ScanStream::depthsAt(int k, int bytes) const {
-    if (bytes <= 0) return {-8388608, 8388607};
     const auto byte = [&](int i, int unread) { return i < bytes ? at(k + i) : unread; };
     return {scandecode::depthCount(byte(0, 0), byte(1, 0), byte(2, 0)),
             scandecode::depthCount(byte(0, 255), byte(1, 255), byte(2, 255))};
+}
+
+bool ScanStream::depthNear(int k, int bytes, int p) const {
+    if (bytes <= 0) return true;
+    // The stream's depth: the last scan's; before a scan with a depth was taken, that of the first
+    // frames in a row (`findAnchor`); without such (the stream over first), the front frame's
+    // own, as far as its bytes before this frame go.
+    DepthSpan last{lastDepth_, lastDepth_};
+    const bool known = lastDepthKnown_ || anchorKnown_;
+    if (!lastDepthKnown_ && anchorKnown_) {
+        last = {anchor_, anchor_};
+    } else if (!known) {
+        const int own = std::min(3, p - 1);
+        if (own <= 0) return true;
+        last = depthsAt(1, own);
+    }
+    const DepthSpan depth = depthsAt(k, bytes);
+    const qint64 start = startSlack();
+    // Until two scans have shown a step, a frame begun inside the front one (the box having
+    // broken that off) is looked for near the stream's depth alone: a whole frame whose bytes
+    // read so by chance must not be taken for one broken off.
+    const bool insideFront = known && p >= 1 && p <= at(0);
+    const qint64 slack = widestStep_ >= 0 ? std::clamp(SlackSteps * widestStep_ + NarrowSlackCounts,
+                                                       NarrowSlackCounts, start)
+                         : insideFront    ? NarrowSlackCounts
+                                          : start;
+    const qint64 window = slack + qint64(p + 1) * std::max<qint64>(widestStep_, 0);
+    return depth.low <= last.high + window && depth.high >= last.low - window;
+}
+
+int ScanStream::streamLength(int n) const {
+    if (streamLength_ > 0) return streamLength_;
+    return n > 0 ? at(0) : -1;
+}
+
+bool ScanStream::newestDepth(qint32& count) const {
+    if (held() < 4 || at(0) != lastLength_ || lastLength_ < 3 || !depthNear(1, 3, 0)) return false;
+    count = scandecode::depthCount(at(1), at(2), at(3));
+    return true;
 }
 
 bool ScanStream::boxKnown() const {
@@ -510,8 +426,11 @@ bool ScanStream::boxKnown() const {
 
 void ScanStream::noteTaken(int length) {
     lastLength_ = length;
+    lastFrame_.resize(size_t(length));
+    for (int k = 1; k <= length; ++k) lastFrame_[size_t(k - 1)] = at(k);
+    if (length > 0) streamLength_ = length;
     if (length < 3) return;
-    const qint32 depth = depthAt(1);
+    const qint32 depth = scandecode::depthCount(at(1), at(2), at(3));
     if (lastDepthKnown_) widestStep_ = std::max(widestStep_, std::abs(qint64(depth) - lastDepth_));
     lastDepth_ = depth;
     lastDepthKnown_ = true;

@@ -2,6 +2,16 @@
 // The sonic tool's frames off the box's line, each taken only once its bytes show it to be one
 // frame the box sent whole and read in step with the box.
 //
+// This is the main run's rule (`ScanStream`: a frame is taken where every most economical reading
+// of the bytes holds it whole) for a frame of one length with no length byte. Such a frame has no
+// mark to begin a reading at but the stream's first byte: a reading holds the frames one behind
+// the other from there, and bytes lost or added leave every frame behind them out of step, read
+// from others' bytes, so no reading leaving fewer bytes outside frames holds a frame past them.
+// Whether a frame is whole the next frame tells: read in step behind it (its marks where the box
+// puts them), it shows every byte of the frame in its place. So a frame is taken once the next is
+// shown in step, and one behind which the next is not is no frame any reading can keep: the
+// stream ends there as out of step.
+//
 // A sonic frame is F = 3S + 24 bytes with no length byte and no mark to find its start by (the
 // layout is in SonicScan.h). Its place in the stream is all that tells where it begins: the
 // stream's first frame begins with the stream's first byte, and each frame where the one before

@@ -757,8 +757,9 @@ void handleScan(quint32 readAt, bool readWithNext) {
 
     if (scan.DepthPlausible) {
         // The speed is measured by the box's clock, which times every frame: a program that reads
-        // its frames in bursts (a busy computer) or takes one only once the next begins (at Stop,
-        // however long after the winch stood) gives each scan the speed the box's frames show.
+        // its frames in bursts (a busy computer) or takes one only once the next has come (at
+        // Stop, however long after the winch stood) gives each scan the speed the box's frames
+        // show.
         FrameTime frame;
         frame.timeStep = scan.ScanTimeStep;
         if (!depthRun()) frame.boxInterval = qint64(CLng(settings().SamplingInterval * 10000.0));
@@ -984,7 +985,7 @@ enum class Batch {
 
 // One pass: the bytes waiting are read, and every scan they show whole is taken in order, each
 // decoded, checked, kept in the rings and written to the run file as a pass of its own would (a
-// frame whose rest is still on its way, or which waits for the next frame's start, is taken by a
+// frame whose rest is still on its way, or which waits for more of the next frame, is taken by a
 // later pass). The pictures and status displays follow once, for the newest scan. A program held
 // up for a while (a slow draw, the screen busy) so catches up with everything the port kept
 // meanwhile.
@@ -1034,7 +1035,7 @@ void readScansUntilTheRunEnds() {
         drawWhenTheLineIsQuiet();
         refresh();
         // A depth run's box is silent while the winch stands; a time run's sends on. Silent
-        // means no byte: a scan in doubt is taken only once the next one begins to come.
+        // means no byte: a scan in doubt is taken only once the next one has come far enough.
         if (!depthRun()) {
             const AcquireRunState& a = acquireRunState();
             const quint32 heard = a.Stream.lastArrival();

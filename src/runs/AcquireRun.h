@@ -7,8 +7,8 @@
 //   2. the scan loop: each pass reads what waits at the port (`ScanStream`) and takes every scan
 //      its bytes show whole (into `ScanBuffer`), each decoded, checked, added to the live rings
 //      and appended to the run file; the newest is drawn; one yield per pass. A scan is shown
-//      whole by the start of the next frame behind it, so it is taken when the box's next frame
-//      begins to come, or when the run ends;
+//      whole once no reading of the bytes holds it otherwise: as it comes as a rule, else when
+//      the box's next frame has come far enough, or when the run ends;
 //   3. the end: the fault report, the tool powered down, the summary, the run file completed, and
 //      the window that fits the way the run ended.
 //

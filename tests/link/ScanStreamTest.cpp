@@ -23,6 +23,10 @@ namespace {
 
 using veksim::BoxModel;
 
+// How long the line stands quiet where a line pauses: longer than a frame's bytes take to follow
+// each other, shorter than the run's wait for a frame the box stopped part-way.
+constexpr int QuietMs = 100;
+
 // The frames a box puts on its line, one after the other, each a step deeper than the one before
 // and with channel, time step and current words of its own, so that a byte taken from another
 // frame shows.
@@ -82,7 +86,7 @@ class Line {
         }
         return *this;
     }
-    // The line stands quiet here for longer than QuietAfterFrameMs.
+    // The line stands quiet here for a while (QuietMs).
     Line& pause() {
         pauses_.push_back(all_.size());
         return *this;
@@ -90,6 +94,14 @@ class Line {
     // The next frame's current word.
     Line& current(quint16 word) {
         current_ = word;
+        return *this;
+    }
+    // The frames from here on read steady: the same time step and channel words, and a current
+    // of `current` (a tool drawing none at 0).
+    Line& steady(quint16 timeStep, std::vector<quint16> channels, quint16 current) {
+        steadyTimeStep_ = timeStep;
+        steadyChannels_ = std::move(channels);
+        steadyCurrent_ = current;
         return *this;
     }
     // Bytes that are no frame.
@@ -118,6 +130,11 @@ class Line {
         d.aux = quint16(300 + i);
         d.voltage = quint16(1000 + i);
         d.current = quint16(model_ == BoxModel::Vek4 ? 90 + i : 40 + i);
+        if (steadyCurrent_ >= 0) {
+            d.timeStep = steadyTimeStep_;
+            d.channels = steadyChannels_;
+            d.current = quint16(steadyCurrent_);
+        }
         if (current_ >= 0) d.current = quint16(std::exchange(current_, -1));
         return d;
     }
@@ -130,6 +147,9 @@ class Line {
     BoxModel model_;
     qint32 count_;
     int current_ = -1;
+    int steadyCurrent_ = -1;
+    quint16 steadyTimeStep_ = 0;
+    std::vector<quint16> steadyChannels_;
     int channels_ = 1;
     QByteArray all_;
     std::vector<QByteArray> frames_;
@@ -157,6 +177,8 @@ Read scan(int frame) {
 Read cut(int frame, int sent) {
     return {StreamOutcome::Cut, frame, sent};
 }
+// Bytes that are no frame behind the scan of `frame`, taken before them: the read holds that
+// scan's bytes for the report.
 Read notAScan(int frame) {
     return {StreamOutcome::NotAScan, frame};
 }
@@ -249,7 +271,7 @@ class ScanStreamTest : public LinkTest, public ::testing::WithParamInterface<Rul
             }
             if (p + 1 == stops.size()) break;
             // The line stands quiet; the reader looks on, finding nothing.
-            for (int ms = 0; ms <= QuietAfterFrameMs && !ended; ms += 10) {
+            for (int ms = 0; ms <= QuietMs && !ended; ms += 10) {
                 clock().elapse(10);
                 ASSERT_EQ(stream.look(), stream.held());
                 takeAll(false);
@@ -284,8 +306,8 @@ TEST_P(ScanStreamTest, ReadsAsTheRuleSays) {
 INSTANTIATE_TEST_SUITE_P(
     Rules, ScanStreamTest,
     ::testing::Values(
-        // A frame the line stands quiet behind is shown whole by its own bytes; one in doubt waits
-        // for what follows it.
+        // A frame is taken once no reading holds it otherwise, a frame still on its way among them:
+        // the line standing quiet behind it changes nothing.
         Rule{"a frame the line stands quiet behind is a scan",
              BoxModel::Vek4,
              [](Line& l) { l.whole(3).pause(); },
@@ -296,11 +318,12 @@ INSTANTIATE_TEST_SUITE_P(
              [](Line& l) { l.whole().pause(); },
              Then::Waiting,
              {}},
-        Rule{"a frame whose status changed waits on a quiet line",
+        Rule{"a frame whose status changed, no byte of it a frame's start, is a scan on a quiet "
+             "line",
              BoxModel::Vek4,
              [](Line& l) { l.whole(2).status(0x95).pause(); },
              Then::Waiting,
-             {scan(0), scan(1)}},
+             {scan(0), scan(1), scan(2)}},
         Rule{"a frame with its length byte in its last bytes waits on a quiet line",
              BoxModel::Vek4,
              [](Line& l) { l.whole(2).current(14).whole().pause(); },
@@ -319,14 +342,15 @@ INSTANTIATE_TEST_SUITE_P(
                  l.whole(3).pause().bytes({0xef, 0xef, 0xef, 0xef, 0xef, 0xef});
              },
              Then::Waiting,
-             {scan(0), scan(1), scan(2), {StreamOutcome::NotAScan, 2, 0}}},
+             {scan(0), scan(1), scan(2), notAScan(2)}},
         Rule{"behind a scan taken on a quiet line, another channel count",
              BoxModel::Vek4,
              [](Line& l) { l.whole(3).pause().otherCount(2); },
              Then::Waiting,
-             {scan(0), scan(1), scan(2), scan(3)}},
+             {scan(0), scan(1), scan(2), scan(3), scan(4)}},
 
-        // What follows a frame shows it whole: the next frame's start.
+        // What follows a frame shows it whole when a frame on its way may begin inside it, or
+        // when no depth of the stream is known yet.
         Rule{"a frame alone waits for what follows it",
              BoxModel::Vek4,
              [](Line& l) { l.whole(); },
@@ -337,11 +361,11 @@ INSTANTIATE_TEST_SUITE_P(
              [](Line& l) { l.whole(2).cut(9); },
              Then::Waiting,
              {scan(0), scan(1)}},
-        Rule{"the next frame's status still on its way: the frame waits",
+        Rule{"the next frame's status still on its way: the frame is a scan",
              BoxModel::Vek4,
              [](Line& l) { l.whole().cut(8); },
              Then::Waiting,
-             {}},
+             {scan(0)}},
         Rule{"the stream over, a frame the bytes end with is a scan",
              BoxModel::Vek4,
              [](Line& l) { l.whole(3); },
@@ -362,25 +386,34 @@ INSTANTIATE_TEST_SUITE_P(
              [](Line& l) { l.whole(2).cut(6); },
              Then::LineLost,
              {scan(0), scan(1)}},
-        Rule{"a frame of no bytes is a scan by what follows it (the decoder tells it)",
+        Rule{"a frame of no bytes is a scan (the decoder tells it)",
              BoxModel::Vek4,
              [](Line& l) { l.whole(2).empty(2); },
              Then::Waiting,
-             {scan(0), scan(1), scan(2)}},
+             {scan(0), scan(1), scan(2), scan(3)}},
 
+        // A box whose status changed before the stream's first frame: its frames are whole, and
+        // taken (the run ends on their status) while the stream goes on.
+        Rule{"a stream whose every frame's status changed: its frames are scans as they come",
+             BoxModel::Vek4,
+             [](Line& l) {
+                 for (int i = 0; i < 4; ++i) l.status(0x95);
+             },
+             Then::Waiting,
+             {scan(0), scan(1), scan(2), scan(3)}},
         // A status change is a scan when its depth follows the scan before.
         Rule{"a frame whose status changed, its depth following, is a scan",
              BoxModel::Vek4,
              [](Line& l) { l.whole(2).status(0x95).whole(); },
              Then::Waiting,
-             {scan(0), scan(1), scan(2)}},
+             {scan(0), scan(1), scan(2), scan(3)}},
+        // Its depth's high byte is the run's length byte, the bytes behind no depth near the
+        // scans' either: its length byte begins no frame, whole or broken off, in any reading.
         Rule{"a frame whose status changed and whose depth lies far off is no scan",
              BoxModel::Vek4,
-             // Its depth's high byte is the run's length byte: it reads as a frame broken off to
-             // its length byte behind the scan before, so that scan is whole.
              [](Line& l) { l.whole(2).at(0x0e0000).status(0x95).whole(); },
              Then::Waiting,
-             {scan(0), scan(1), cut(2, 14)}},
+             {scan(0), scan(1), notAScan(1)}},
 
         // The box broke a frame off: the next frame's start inside it.
         Rule{"a frame broken off, its rest made up by the next frame, is cut where that starts",
@@ -485,12 +518,13 @@ INSTANTIATE_TEST_SUITE_P(
              Then::Waiting,
              {scan(0), scan(1), scan(2), cut(3, 2)}},
         // Stopped as the next frame's first bytes come: whether its status byte is the box's or
-        // a length byte of frames broken off, the bytes cannot tell; it is not kept.
+        // a length byte of frames broken off, the bytes cannot tell; the stream over, no more
+        // bytes can, and the frame in doubt is told broken off, not kept.
         Rule{"a frame broken off before its status, heads its rest, stopped as the next comes",
              BoxModel::Vek4,
              [](Line& l) { l.whole(3).cut(8).cut(1).cut(2).cut(2).cut(2).cut(1); },
              Then::Stop,
-             {scan(0), scan(1), scan(2)}},
+             {scan(0), scan(1), scan(2), cut(3, 7)}},
         // The next frame's first two depth bytes came, near the scans': broken off.
         Rule{"a Vek2Plus frame broken off before its status, heads its rest, stopped as the "
              "next's depth comes",
@@ -503,7 +537,7 @@ INSTANTIATE_TEST_SUITE_P(
              BoxModel::Vek2Plus,
              [](Line& l) { l.whole(3).cut(8).cut(1).cut(1).cut(1); },
              Then::Stop,
-             {scan(0), scan(1), scan(2)}},
+             {scan(0), scan(1), scan(2), cut(3, 7)}},
         // Its time step's low byte is its length byte, and its channel word and status read as a
         // depth near the scans' (00 1f 95): a frame would start there whose status byte, the
         // frame's current's high byte, is no idle status, with no frame starting inside it.
@@ -519,7 +553,7 @@ INSTANTIATE_TEST_SUITE_P(
                      .whole();
              },
              Then::Waiting,
-             {scan(0), scan(1), scan(2)}},
+             {scan(0), scan(1), scan(2), scan(3)}},
         // Its time step's low byte and its status are its length byte, the channel word between
         // them the head of a depth near the scans': they read as a frame broken off within its
         // depth, but no frame is shown behind that head.
@@ -535,7 +569,7 @@ INSTANTIATE_TEST_SUITE_P(
                      .whole();
              },
              Then::Waiting,
-             {scan(0), scan(1), scan(2)}},
+             {scan(0), scan(1), scan(2), scan(3)}},
         // On a Vek2Plus the frame such a start begins would have its status byte behind the
         // frame's end: broken off in turn where the next frame starts, byte for byte (what no
         // reader can tell), and told broken off.
@@ -565,7 +599,7 @@ INSTANTIATE_TEST_SUITE_P(
              BoxModel::Vek4,
              [](Line& l) { l.whole(2).otherCount(2); },
              Then::Waiting,
-             {scan(0), scan(1), scan(2)}},
+             {scan(0), scan(1), scan(2), scan(3)}},
         Rule{"the next frame cut to its length byte alone, then another channel count",
              BoxModel::Vek4,
              [](Line& l) { l.whole(2).cut(1).otherCount(2); },
@@ -606,25 +640,92 @@ INSTANTIATE_TEST_SUITE_P(
              [](Line& l) { l.whole(2).cut(2).otherCount(2); },
              Then::Waiting,
              {scan(0), scan(1), cut(2, 1)}},
+        // The frame before them is whole in every reading (read otherwise, its bytes would be
+        // no frame's too): it is a scan, and the bytes behind it are not.
         Rule{"bytes that are no frame behind a frame: not a scan",
              BoxModel::Vek4,
              [](Line& l) { l.whole(2).bytes({0xef, 0xef, 0xef, 0xef, 0xef, 0xef, 0xef}); },
              Then::Waiting,
-             {scan(0), notAScan(1)}},
+             {scan(0), scan(1), notAScan(1)}},
         Rule{"another length whose depth lies far off: not a scan, told before its rest comes",
              BoxModel::Vek4,
              [](Line& l) {
                  l.whole(2).bytes({16, 0x40, 0, 0, 0x13});
              },
              Then::Waiting,
-             {scan(0), notAScan(1)}},
+             {scan(0), scan(1), notAScan(1)}},
         Rule{"bytes that are no frame behind a Vek2Plus frame: not a scan",
              BoxModel::Vek2Plus,
              [](Line& l) {
                  l.whole(2).bytes({0xee, 0xee});
              },
              Then::Waiting,
-             {scan(0), notAScan(1)}}),
+             {scan(0), scan(1), notAScan(1)}}),
+    testing_support::NamedByWhat());
+
+// Scans 0 to `last`, in order.
+std::vector<Read> scans(int last) {
+    std::vector<Read> out;
+    for (int i = 0; i <= last; ++i) out.push_back(scan(i));
+    return out;
+}
+
+// Shapes a fuzzer found a reader of many rules to take wrong, each read as the rule says.
+INSTANTIATE_TEST_SUITE_P(
+    Found, ScanStreamTest,
+    ::testing::Values(
+        // A Vek2Plus frame of two channels near the collar cut 2 bytes short (its status byte and
+        // current missing), the next broken off after one depth byte, the one after after two,
+        // then frames of a changed status: read with the next frame's first two bytes the first
+        // would be a frame whose status byte is that frame's length byte, and the status of the
+        // frames behind (193) another again. No reading that leaves as few bytes in no frame holds
+        // it whole: it is broken off, and no status is read from it.
+        Rule{"a frame cut short before its status, then heads, then a changed status",
+             BoxModel::Vek2Plus,
+             [](Line& l) {
+                 l.at(150).channels(2).whole(17).cut(10).cut(2).cut(3);
+                 for (int i = 0; i < 4; ++i) l.status(193);
+             },
+             Then::Waiting,
+             [] {
+                 std::vector<Read> r = scans(16);
+                 r.push_back(cut(17, 9));
+                 return r;
+             }()},
+        // The same a byte shorter: broken off where the box broke it, not where the heads' bytes
+        // would have it.
+        Rule{"a frame cut 3 bytes short, then heads, then a changed status", BoxModel::Vek2Plus,
+             [](Line& l) {
+                 l.at(150).channels(2).whole(17).cut(9).cut(2).cut(3);
+                 for (int i = 0; i < 4; ++i) l.status(193);
+             },
+             Then::Waiting,
+             [] {
+                 std::vector<Read> r = scans(16);
+                 r.push_back(cut(17, 8));
+                 return r;
+             }()},
+        // A sound Vek2Plus stream of steady readings, 2 cm a frame, its tool drawing no current,
+        // whose second frame carries a changed status, each frame a while after the one before:
+        // every frame is whole in every reading, the changed one at once (the run then ends on
+        // its status).
+        Rule{"a steady stream drawing no current whose second frame's status changed",
+             BoxModel::Vek2Plus,
+             [](Line& l) {
+                 l.at(8888).channels(2).steady(13559, {50, 34440}, 0);
+                 l.whole().pause().status(193).pause();
+                 for (int i = 0; i < 20; ++i) l.whole().pause();
+             },
+             Then::Waiting, scans(21)},
+        // A Vek4 stream of five channels whose first two frames are broken off right behind their
+        // length byte, the third 2 bytes short: read from the first byte on, they make up a frame
+        // whose status byte is a channel byte. Its depth and the frames behind it leave it broken
+        // off in every reading that leaves as few bytes in no frame.
+        Rule{"a stream's first two frames cut to their length byte, the third 2 bytes short",
+             BoxModel::Vek4,
+             [](Line& l) { l.channels(5).cut(1).cut(1).cut(21).whole(3); },
+             Then::Waiting,
+             {cut(0, 0)}}),
     testing_support::NamedByWhat());
 
 // More bytes than the backlog the reader lets wait are none of its scans: nothing more is read,

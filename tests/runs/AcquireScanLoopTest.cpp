@@ -72,9 +72,9 @@ class AcquireScanLoopTest : public TarvikTest {
     RecordingAcquireScreen screen;
 };
 
-// Whole scans waiting are all taken in one pass, in order, and drawn once, but for the last, which
-// waits for the start of the next frame or for Stop; more bytes waiting than the port's backlog
-// allows is kind 1, with nothing of the new scan taken.
+// Whole scans waiting are all taken in one pass, in order, and drawn once (the last among them: no
+// byte of it begins a frame that may still be on its way); more bytes waiting than the port's
+// backlog allows is kind 1, with nothing of the new scan taken.
 TEST_F(AcquireScanLoopTest, EveryWholeScanWaitingIsTakenInOnePassMoreThanTheBacklogIsKindOne) {
     const QByteArray frame = scanFrame();
     const int L = quint8(frame[0]);
@@ -82,23 +82,22 @@ TEST_F(AcquireScanLoopTest, EveryWholeScanWaitingIsTakenInOnePassMoreThanTheBack
     displayState().DrillerDepthValue = 500;
     std::vector<qint32> drawnWith;
     liveLogHooks().drawacquiretimelogs = [&] { drawnWith.push_back(liveRings().RingAdded); };
-    // L + 1 bytes waiting: exactly one scan, read whole and taken at Stop, nothing behind it.
+    // L + 1 bytes waiting: exactly one scan, read whole, nothing behind it.
     lay(frame);
     stopAfterPasses(50);
     acquireScanLoop();
     EXPECT_EQ(decodedScan().ScansReceived, 1);
     EXPECT_EQ(decodedScan().OverflowType, 0);
 
-    // Forty scans handed over together (a program held up for a while): one pass takes the
-    // thirty-nine the next frame's start shows whole, and one draw shows the newest; Stop takes
-    // the last.
+    // Forty scans handed over together (a program held up for a while): one pass takes them all,
+    // and one draw shows the newest.
     runState().LoggingActive = true;
     for (int i = 0; i < 40; ++i) lay(frame);
     stopAfterPasses(50);
     acquireScanLoop();
     EXPECT_EQ(decodedScan().ScansReceived, 41);
     EXPECT_EQ(decodedScan().OverflowType, 0);
-    EXPECT_EQ(drawnWith, (std::vector<qint32>{liveRings().RingAdded - 1, liveRings().RingAdded}));
+    EXPECT_EQ(drawnWith, (std::vector<qint32>{liveRings().RingAdded}));
     EXPECT_EQ(liveRings().RingAdded, 41 - 3);
     EXPECT_EQ(acquireRunState().LongestBacklog, 40 * (L + 1));
 
@@ -173,10 +172,11 @@ TEST_F(AcquireScanLoopTest, ScansArrivingBackToBackAreKeptFirstAndDrawnOnceTheLi
     EXPECT_EQ(decodedScan().OverflowType, 0);
     const qint32 kept = liveRings().RingAdded;
     // The first two scans of a run are not decoded; the first decoded is the time run's start.
-    // The last waits for what follows it: Stop takes it, and draws it.
+    // Each scan is taken as it comes, the draw put off while the next is arriving: the last is
+    // drawn once the line is quiet.
     EXPECT_EQ(kept, 5);
-    EXPECT_EQ(drawnWith, (std::vector<qint32>{kept - 1, kept}));
-    EXPECT_EQ(acquireRunState().RedrawsSkipped, kept - 2);
+    EXPECT_EQ(drawnWith, (std::vector<qint32>{kept}));
+    EXPECT_EQ(acquireRunState().RedrawsSkipped, kept - 1);
 }
 
 // A line that never looks quiet (each frame arrives while the one before is being kept) does not
@@ -200,10 +200,9 @@ TEST_F(AcquireScanLoopTest, APictureWaitingAQuarterOfASecondForAQuietLineIsDrawn
     EXPECT_EQ(decodedScan().ScansReceived, 30);
     EXPECT_EQ(decodedScan().OverflowType, 0);
     // Scans kept over more than a second: the first draw and each next one come within 250 ms
-    // and two scans of the one before (the run's first three scans are not kept, and a scan is
-    // taken once the next begins to come). The last draw is Stop's, with the last scan.
-    ASSERT_GE(drawnAt.size(), 5u);
-    drawnAt.pop_back();
+    // and two scans of the one before (the run's first three scans are not kept). The last
+    // draw, once the line is quiet, shows the last scan.
+    ASSERT_GE(drawnAt.size(), 4u);
     qint64 last = began + 5 * 40;
     for (const qint64 t : drawnAt) {
         EXPECT_LE(t - last, 250 + 3 * 40) << "a draw at " << t - began << " ms";

@@ -73,8 +73,8 @@ TEST_F(MotorRunLoopTest, OpeningTheArmPowersTheToolForItsCableAndEndsAtTheOperat
     EXPECT_EQ(std::vector<int>(view.pictures.begin(), view.pictures.begin() + 5),
               (std::vector<int>{1, 1, 2, 3, 1}));
     EXPECT_EQ(lastOf(view.pictures), 3);
-    // Two scans a second, each shown once the next begins to come.
-    EXPECT_EQ(view.caption, "Graph of tool current  4 secs ");
+    // Two scans a second, each shown as it comes (not half a second later, once the next begins).
+    EXPECT_EQ(view.caption, "Graph of tool current  3 secs ");
     EXPECT_TRUE(view.confirmed);
     EXPECT_TRUE(linkState().CaliperOpen);
     EXPECT_FALSE(linkState().CaliperClosed);
