@@ -462,6 +462,22 @@ TEST_F(frmFileTest, ALasHeaderNumberNoSingleHoldsIsAProblemForTheDetailsAndThePl
     }
 }
 
+// Every run the batch export offers, tool by tool.
+static QStringList batchExportOffers() {
+    batchExportHooks().hideSplash = [] {};
+    frmBatchProcessing& batch = frmBatchProcessing::instance();
+    batch.Form_Activate();
+    QStringList offered;
+    for (int tool = 0; tool < batch.toollist->ListCount(); ++tool) {
+        batch.toollist->setListIndex(tool);
+        batch.comnext.Click();
+        for (int row = 0; row < batch.filesIN->ListCount(); ++row)
+            offered << batch.filesIN->PlainText(row);
+        batch.comback.Click();
+    }
+    return offered;
+}
+
 // Every entry under a folder, by its path within it: a link by where it points, a folder as one,
 // a file by its bytes' hash.
 static std::map<QString, QString> folderContents(const QString& folder) {
@@ -601,17 +617,7 @@ TEST_F(frmFileTest, TheRunsOfAHoleWhoseIdBeginsWithAColonAreListedInEveryWindow)
         std::set<QString>(merged.begin(), merged.end()),
         (std::set<QString>{projectFile(":BH1_K327_01.trv"), projectFile(":BH1_K327_03.trv")}));
 
-    batchExportHooks().hideSplash = [] {};
-    frmBatchProcessing& batch = frmBatchProcessing::instance();
-    batch.Form_Activate();
-    QStringList offered;
-    for (int tool = 0; tool < batch.toollist->ListCount(); ++tool) {
-        batch.toollist->setListIndex(tool);
-        batch.comnext.Click();
-        for (int row = 0; row < batch.filesIN->ListCount(); ++row)
-            offered << batch.filesIN->PlainText(row);
-        batch.comback.Click();
-    }
+    const QStringList offered = batchExportOffers();
     EXPECT_EQ(offered.filter(":BH1_K327_0").size(), 2) << offered.join(", ").toStdString();
 }
 
@@ -665,17 +671,7 @@ TEST_F(frmFileTest, WhatIsNoReadableRunFileEndsNothingAndIsLeftOutOfEveryRunList
     EXPECT_EQ(std::set<QString>(merged.begin(), merged.end()),
               (std::set<QString>{run, projectFile("BH1_K305_01.trv")}));
 
-    batchExportHooks().hideSplash = [] {};
-    frmBatchProcessing& batch = frmBatchProcessing::instance();
-    batch.Form_Activate();
-    QStringList offered;
-    for (int tool = 0; tool < batch.toollist->ListCount(); ++tool) {
-        batch.toollist->setListIndex(tool);
-        batch.comnext.Click();
-        for (int row = 0; row < batch.filesIN->ListCount(); ++row)
-            offered << batch.filesIN->PlainText(row);
-        batch.comback.Click();
-    }
+    const QStringList offered = batchExportOffers();
     for (const QString& name : odd)
         EXPECT_TRUE(offered.filter(name.left(name.size() - 4)).isEmpty()) << name.toStdString();
     EXPECT_FALSE(fifo.opened());
