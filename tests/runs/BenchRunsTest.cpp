@@ -265,6 +265,8 @@ TEST_F(BenchRunsTest, TheTestRunEndsEveryWayWithStartOnAndStopOff) {
     atLimit.currentMa = 96;
     veksim::Faults longFrame;
     longFrame.channelDelta = 20;  // a length byte of 58
+    veksim::Faults twentyChannels;
+    twentyChannels.channelDelta = 17;  // 20 channels, the most a tool has: a length byte of 52
     veksim::Faults lateRest;
     lateRest.splitGapMs = 4000;  // each scan's rest comes 4 s after its first half
     veksim::Faults cutFrames;
@@ -277,8 +279,9 @@ TEST_F(BenchRunsTest, TheTestRunEndsEveryWayWithStartOnAndStopOff) {
         {"at 1.2 x the maximum", atLimit, 80, veksim::BoxModel::Vek4, "", false, false},
         {"over current on a Vek2Plus", overCurrent, 80, veksim::BoxModel::Vek2Plus, "", false,
          false},
-        {"a length byte above 50", longFrame, 80, veksim::BoxModel::Vek4,
+        {"a length byte above 52", longFrame, 80, veksim::BoxModel::Vek4,
          "Buffer overflow acquiring Vek data", true, true},
+        {"a scan of twenty channels", twentyChannels, 80, veksim::BoxModel::Vek4, "", false, false},
         {"a scan whose rest comes late", lateRest, 80, veksim::BoxModel::Vek4, "", false, false},
         {"scans broken off", cutFrames, 80, veksim::BoxModel::Vek4, brokenScanLine, false, false},
         // Told once the box has stopped; the run ends there, neither window shown.

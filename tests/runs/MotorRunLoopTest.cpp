@@ -169,7 +169,7 @@ TEST_F(MotorRunLoopTest, ARunTheBoxEndsIsNotConfirmedAndLeavesTheArmsStateAlone)
     veksim::Faults cut;
     cut.missingTail = 10;
     veksim::Faults longFrame;
-    longFrame.channelDelta = 20;  // a length byte of 58: more than the 50 bytes a frame may have
+    longFrame.channelDelta = 20;  // a length byte of 58: more than the 52 bytes a frame may have
     veksim::Faults overflow;
     overflow.extraAtStart = 60;
     const Case cases[] = {
@@ -177,7 +177,7 @@ TEST_F(MotorRunLoopTest, ARunTheBoxEndsIsNotConfirmedAndLeavesTheArmsStateAlone)
          "No scan from the Vek for 2 seconds: the tool has been powered down", false},
         {"a status other than idle", status, "", false},
         {"a scan broken off", cut, brokenScanLine, false, MotorRunFailure::BrokenScan},
-        {"a frame over 50 bytes", longFrame, "Buffer overflow acquiring Vek data", true},
+        {"a frame over 52 bytes", longFrame, "Buffer overflow acquiring Vek data", true},
         {"overflow", overflow, "Buffer overflow acquiring Vek data", true},
     };
     for (const Case& c : cases) {
