@@ -49,10 +49,14 @@
 //
 // What no reader can tell from the bytes, and so is read as the rule says:
 //   - a frame broken off whose missing bytes the next frames' bytes make up exactly, the idle
-//   status
-//     where its status byte stands (and on a Vek4 12-bit words where its voltage and current do):
-//     byte for byte a sound frame, it is kept (frames broken off within their last five bytes and
-//     the winch standing or creeping among them);
+//     status where its status byte stands (and on a Vek4 12-bit words where its voltage and
+//     current do): byte for byte a sound frame, it is kept (frames broken off within their last
+//     five bytes and the winch standing or creeping among them);
+//   - before two scans have shown a step, a depth within ten metres is near (within 64 counts
+//     for a frame begun inside the front one): a frame broken off among the stream's first
+//     frames whose rest the bytes behind it make up with such a depth is as a sound one, and is
+//     kept (the main run decodes neither of its first two scans; the workbench's test run and
+//     the diagnostics window show them as read);
 //   - a frame whose bytes read as the heads of frames broken off as well as a frame whose status
 //     changed: in doubt, told broken off, and its status not acted on;
 //   - a sound frame one of whose bytes is the length byte of a sound frame ending where it ends,

@@ -169,7 +169,8 @@ TEST_F(MotorRunLoopTest, ARunTheBoxEndsIsNotConfirmedAndLeavesTheArmsStateAlone)
     veksim::Faults cut;
     cut.missingTail = 10;
     veksim::Faults longFrame;
-    longFrame.channelDelta = 20;  // a length byte of 58: more than the 52 bytes a frame may have
+    // A length byte of 58: more than the 52 bytes the loop's buffer holds.
+    longFrame.channelDelta = 20;
     veksim::Faults overflow;
     overflow.extraAtStart = 60;
     const Case cases[] = {
