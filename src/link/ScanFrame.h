@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/OneBasedBuffer.h"
+#include "state/DecodedScan.h"
 
 enum class FrameOutcome {
     NoData,                // no bytes waiting: no frame this pass
@@ -42,11 +43,10 @@ constexpr int TimedFrameWaitMs = 200;
 constexpr int PolledFrameWaitPolls = 150;  // looks for the rest of a single-scan reply
 constexpr int PolledFrameSleepMs = 20;     // between two looks of a polling loop
 // Buffers hold byte k of a frame at element k: the main run's ScanBuffer holds 1000, the polled
-// loops' own buffers the longest scan of a tool the program takes: a Vek4 scan of 20 channels,
-// 2 x 20 + 12 bytes (a workbench of such a tool ended each reading as a buffer overflow when they
-// held 50).
-constexpr int MostToolChannels = 20;
-constexpr int PolledFrameBufferBytes = 2 * MostToolChannels + 12;
+// loops' own buffers the longest scan the decoder takes whole: a Vek4 scan of its 20 channels,
+// 2 x 20 + 12 bytes (a workbench of a tool of 20 sensors ended each reading as a buffer overflow
+// when they held 50).
+constexpr int PolledFrameBufferBytes = 2 * DecodedScan::MaxChannels + 12;
 
 // What the terminal driver holds for a reader (the Linux line discipline's buffer, 4096 bytes):
 // it is what the port can keep while the program is held up. A program that lets more pile up may
