@@ -3,36 +3,14 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <sys/resource.h>
-#include <csignal>
-
 #include "platform/BinaryFile.h"
 #include "platform/Paths.h"
 #include "platform/SystemInfo.h"
+#include "support/FileSizeLimit.h"
 #include "support/FolderInputs.h"
 #include "support/TarvikTest.h"
 
-namespace {
-// Files of this process may not grow past `bytes` while it lives, as on a disk that is full.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        previousSignal_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousSignal_);
-    }
-
-  private:
-    rlimit previous_{};
-    void (*previousSignal_)(int) = nullptr;
-};
-}  // namespace
+using testing_support::FileSizeLimit;
 
 class BinaryFileTest : public TarvikTest {};
 

@@ -1,10 +1,7 @@
-#include <sys/resource.h>
-
-#include <csignal>
-
 #include "LasExportFixture.h"
 #include "platform/BinaryFile.h"
 #include "platform/SystemInfo.h"
+#include "support/FileSizeLimit.h"
 #include "support/FolderInputs.h"
 
 namespace {
@@ -303,15 +300,11 @@ TEST_F(LasExportTest, AWriteThatFailsMidwayLeavesTheOldFile) {
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("the earlier export\r\n");
     }
-    rlimit before{};
-    getrlimit(RLIMIT_FSIZE, &before);
-    rlimit small = before;
-    small.rlim_cur = 16384;
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const LasExportOutcome out = exportNow();
-    setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, oldHandler);
+    LasExportOutcome out;
+    {
+        testing_support::FileSizeLimit limit(16384);
+        out = exportNow();
+    }
 
     EXPECT_FALSE(out.written) << out.length;
     EXPECT_TRUE(out.message.startsWith("Not written: BH1_GAMMA_01.LAS - "))

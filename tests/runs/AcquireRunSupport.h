@@ -5,8 +5,6 @@
 #include <QDir>
 #include <QStringList>
 
-#include <sys/resource.h>
-#include <csignal>
 #include <functional>
 #include <vector>
 
@@ -37,6 +35,7 @@
 #include "state/LinkState.h"
 #include "state/RunState.h"
 #include "support/BoxPort.h"
+#include "support/FileSizeLimit.h"
 #include "support/LoggedLines.h"
 #include "support/ModeNames.h"
 #include "support/RunWorld.h"
@@ -215,36 +214,7 @@ inline void installFaultEndWithoutWindow(std::function<void()> atWindow) {
     platform::errorContext().ErrorTrapping = true;
 }
 
-// A limit on the size of the files this process writes, as a full disk or a quota sets one: the
-// write that would pass it is cut short and refused. Put back when it goes.
-class FileSizeLimit {
-  public:
-    FileSizeLimit() {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        savedSignal_ = std::signal(SIGXFSZ, SIG_IGN);
-    }
-    ~FileSizeLimit() {
-        lift();
-        std::signal(SIGXFSZ, savedSignal_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    void set(qint64 bytes) {
-        rlimit r = saved_;
-        r.rlim_cur = rlim_t(bytes);
-        setrlimit(RLIMIT_FSIZE, &r);
-        set_ = true;
-    }
-    void lift() {
-        if (set_) setrlimit(RLIMIT_FSIZE, &saved_);
-        set_ = false;
-    }
-
-  private:
-    rlimit saved_{};
-    void (*savedSignal_)(int) = SIG_DFL;
-    bool set_ = false;
-};
+using testing_support::FileSizeLimit;
 
 // The run's world without a box: the screen recorder, a project and hole, the sampling, Start.
 class AcquireRunWorld : public TarvikTest {
