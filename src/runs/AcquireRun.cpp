@@ -1544,10 +1544,8 @@ QString dataFormatCommand(ToolModeKind mode, const QString& toolId, const QStrin
 
 QString statusChangeCause(int received, int expected) {
     // The error bits the box set say what went wrong, in the words its status replies use.
-    const QStringList words = statusErrorWords(received);
     return "the box's status changed: it sent status byte " + CStr(received) +
-           (words.isEmpty() ? QString() : " (" + words.join(", ") + ")") +
-           " where its idle status " + CStr(expected) + " was expected";
+           statusErrorNote(received) + " where its idle status " + CStr(expected) + " was expected";
 }
 
 QString lastRunLabel(int runCount, const QString& dateText) {

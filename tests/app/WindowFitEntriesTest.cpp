@@ -94,18 +94,18 @@ class WindowFitEntriesTest : public ShellTest {
     }
 
     // A motor window telling, for each of its two movements, a run the box ended: looked at
-    // with each reason.
+    // with each reason, a status with every error bit set the longest.
     void lookAtRunsTheBoxEnded(QWidget& window, MotorRunView& view, const char* name,
                                std::initializer_list<MotorAction> movements) {
+        const std::pair<MotorRunFailure, const char*> reasons[] = {
+            {MotorRunFailure::NoAnswer, "no-answer"},
+            {MotorRunFailure::BrokenScan, "broken-scan"},
+            {MotorRunFailure::Status, "status"}};
         for (MotorAction action : movements)
-            for (MotorRunFailure failure :
-                 {MotorRunFailure::NoAnswer, MotorRunFailure::BrokenScan}) {
-                view.showStatus(motorNotConfirmedText(action, failure));
-                found << windowfit::look(
-                    window,
-                    QString("%1-%2-not-confirmed-%3-1024x768")
-                        .arg(name, motorActionText(action),
-                             failure == MotorRunFailure::BrokenScan ? "broken-scan" : "no-answer"));
+            for (const auto& [failure, reason] : reasons) {
+                view.showStatus(motorNotConfirmedText(action, failure, 255));
+                found << windowfit::look(window, QString("%1-%2-not-confirmed-%3-1024x768")
+                                                     .arg(name, motorActionText(action), reason));
             }
     }
 
