@@ -24,7 +24,8 @@ TEST_F(RunOnMainScreenTest, TheRunsClockShowsInEveryLookUntilTheRunEnds) {
     const QString lamp = bar.panelPicture(1);
     ASSERT_EQ(lamp, "VekOK");
     int looks = 0;
-    QStringList others;  // what showed in the clock's place, and when
+    int otherLooks = 0;
+    QStringList others;  // what showed in the clock's place, and when: the first few
     bool timeTextSeen = false;
     bool stopped = false;
     qint64 firstAt = -1;
@@ -33,7 +34,7 @@ TEST_F(RunOnMainScreenTest, TheRunsClockShowsInEveryLookUntilTheRunEnds) {
         if (stopped || !runState().LoggingActive || !a.Refreshed || a.RunScans == 0) return;
         if (firstAt < 0) firstAt = now;
         ++looks;
-        if (bar.panelPicture(1) != "imgclock")
+        if (bar.panelPicture(1) != "imgclock" && ++otherLooks <= 5)
             others << QString("%1 at %2 ms").arg(bar.panelPicture(1)).arg(now - firstAt);
         timeTextSeen = timeTextSeen || bar.panelText(1).startsWith(" Elapsed logging time");
         if (now - firstAt >= 12000) {
@@ -47,7 +48,7 @@ TEST_F(RunOnMainScreenTest, TheRunsClockShowsInEveryLookUntilTheRunEnds) {
     ASSERT_TRUE(stopped);
     EXPECT_TRUE(timeTextSeen) << "the time texts never showed";
     EXPECT_GE(looks, 12);
-    EXPECT_TRUE(others.isEmpty()) << looks << " looks; " << others.join(", ").toStdString();
+    EXPECT_EQ(otherLooks, 0) << "of " << looks << " looks; " << others.join(", ").toStdString();
     EXPECT_EQ(bar.panelPicture(1), lamp);
 }
 
