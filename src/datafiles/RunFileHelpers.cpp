@@ -13,6 +13,7 @@
 #include "datafiles/RunFileRecords.h"
 #include "platform/BinaryFile.h"
 #include "platform/ErrorTrap.h"
+#include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 
 std::optional<RunFileDepthRange> runFileDepthRange(const QString& path) {
@@ -97,4 +98,13 @@ void updatefilenotestext(const QString& hole, const QString& runFile) {
     rec.NotesRec.NotesText = text;
     f.write(runfile::NotesOffset, rec.NotesRec.toBytes());
     f.close();
+}
+
+bool checkRunSensorLimit(int sensors) {
+    if (sensors <= runfile::MaxRunSensors) return true;
+    MsgBox("The current tool mode has " + CStr(sensors) + " sensors." + "\r\n" +
+               "A run file holds at most " + CStr(runfile::MaxRunSensors) +
+               " sensors, so this mode cannot be recorded.",
+           vbOKOnly + vbCritical, "Data error");
+    return false;
 }

@@ -161,9 +161,11 @@ struct AcquireRunState {
     // the box sends no more scans than its line carries, so a winch too fast for the line leaves
     // scans further apart than the step the run asked for.
     bool SpacingTold = false;
-    // A time run's box has been silent too long: the status bar warns, over this text.
+    // A time run's box has been silent too long: the status bar warns, over this text, how long
+    // it has been (the warning last written).
     bool SilenceShown = false;
     QString StatusTextBeforeSilence;
+    QString SilenceWarning;
     // When the box was last heard before the warning showed.
     quint32 SilentSince = 0;
 
@@ -255,8 +257,8 @@ void noteCurrentShutdown();
 // file holds is not written: the run ends there (false), cut short, and says why.
 bool keepScan(void (*save)());
 // A box silent for `limitMs` since it was last heard at `heardTick`: a warning in the status bar
-// (over the time texts), the data lamp idle and a red line in the event log, until it is heard
-// again.
+// (over the time texts) that counts the whole seconds of the silence on, the data lamp idle and
+// a red line in the event log, until it is heard again.
 void watchSilence(int limitMs, quint32 heardTick);
 // The three red lines of a tool-current shutdown alone (the bench runs have no speed).
 void logCurrentShutdownLines();
