@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "datafiles/LoadedLogStore.h"
+#include "datafiles/NoData.h"
 #include "datafiles/RunFileHeaderCheck.h"
 #include "datafiles/RunFileIO.h"
 #include "datafiles/RunFileReader.h"
@@ -355,7 +356,7 @@ SensorUndo sensorUndo(const QByteArray& bytes, const HistoryEntry& entry, int c,
     u.values = sensorShiftValues(scanLongs(bytes, 0), now, back, fileNull);
     qint32 nulls = 0;
     for (size_t s = 0; s < now.size(); ++s)
-        if (now[s] != fileNull && u.values[s] == fileNull) ++nulls;
+        if (!isNoData(now[s], fileNull) && isNoData(u.values[s], fileNull)) ++nulls;
     const QString sensor = name.trimmed();
     u.notExact = (same != kept.rend()
                       ? "The " + sensor +
