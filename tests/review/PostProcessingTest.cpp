@@ -124,7 +124,7 @@ TEST_F(PostProcessingTest, ElkResultsOfATwentyScanRunAreAlikeInOldAndNewFiles) {
         ASSERT_EQ(processElkFile(path, ElkParameters{}, count), RunFileChangeResult::Written)
             << msgbox.transcript().toStdString();
         EXPECT_EQ(count.scans, 20);
-        EXPECT_EQ(count.nulls, 0);
+        EXPECT_EQ(count.withoutData + count.outOfRange, 0);
         const qint32 scan1[] = {-21921, 99305, -28420, 549879, 419272};
         const qint32 scan20[] = {-1993, 9028, -39278, 46154, 57440210};
         for (int c = 6; c <= 10; ++c) {
@@ -148,7 +148,7 @@ TEST_F(PostProcessingTest, ElkResultsThatAreNoNumberAreStoredAsTheFileNullAndCou
     ASSERT_EQ(processElkFile(path, ElkParameters{}, count), RunFileChangeResult::Written);
     EXPECT_EQ(count.scans, 20);
     // The quadrature components are 0; logK, the porosity and the resistivity have no value.
-    EXPECT_EQ(count.nulls, 60);
+    EXPECT_EQ(count.outOfRange, 60);
     const qint32 fileNull = holeOf(path).NullValue;
     for (int s : {1, 20}) {
         EXPECT_EQ(value(path, s, 6), 0);
@@ -169,7 +169,10 @@ TEST_F(PostProcessingTest, AnInputWithNoReadingGivesNullResultsWhereverItIsSumme
     PostProcessCount count;
     ASSERT_EQ(processElkFile(elk, ElkParameters{}, count), RunFileChangeResult::Written);
     // Scans 1 to 10 sum scan 10 into Q2 and all that follows from it; Q1 does not take it in.
-    EXPECT_EQ(count.nulls, 40);
+    EXPECT_EQ(count.withoutData, 40);
+    EXPECT_EQ(count.outOfRange, 0);
+    EXPECT_EQ(postProcessedText(count),
+              " Processed 20 data points, 40 results of inputs without data stored as null");
     EXPECT_EQ(value(elk, 1, 6), -21921);
     for (int c = 7; c <= 10; ++c) EXPECT_EQ(value(elk, 10, c), fileNull) << c;
     const qint32 scan20[] = {-1993, 9028, -39278, 46154, 57440210};
@@ -178,8 +181,34 @@ TEST_F(PostProcessingTest, AnInputWithNoReadingGivesNullResultsWhereverItIsSumme
     const QString eal = recordTool("K273", 8, 2);
     storeInputs(eal, {100, fileNull, 25, 0});
     ASSERT_EQ(processEalFile(eal, count), RunFileChangeResult::Written);
-    EXPECT_EQ(count.nulls, 2);
+    EXPECT_EQ(count.withoutData, 2);
     EXPECT_EQ(value(eal, 1, 8), fileNull);
+}
+
+// The operator is told apart how many sums have no value because an input had no data (the
+// file's null, or a scan without a time step, whose inputs are no readings whatever they hold) and
+// how many because the sum is beyond a Long.
+TEST_F(PostProcessingTest, TheEalSumsWithoutDataAreCountedApartFromThoseOutOfRange) {
+    const QString path = recordTool("K273", 8, 6);
+    storeInputs(path, {100, -50, 25, 0});
+    QByteArray b = fileBytes(path);
+    const qint32 fileNull = holeOf(path).NullValue;
+    const qint32 big = std::numeric_limits<qint32>::max();
+    putScanLongAt(b, channelAt(b, 1, 2), fileNull);
+    putScanLongAt(b, channelAt(b, 2, 5), fileNull);
+    putScanLongAt(b, channelAt(b, 3, 3), fileNull);
+    putScanLongAt(b, channelAt(b, 3, 4), fileNull);
+    putScanLongAt(b, channelAt(b, 4, 0), 0);  // scan 4's time step (channel 0 of the scan)
+    putScanLongAt(b, channelAt(b, 5, 2), big);
+    putScanLongAt(b, channelAt(b, 5, 3), big);
+    platform::replaceFileAtomically(path, b);
+    PostProcessCount count;
+    ASSERT_EQ(processEalFile(path, count), RunFileChangeResult::Written);
+    EXPECT_EQ(postProcessedText(count),
+              " Processed 6 data points, 4 results of inputs without data stored as null, 1 "
+              "result out of range stored as null");
+    for (int s = 1; s <= 5; ++s) EXPECT_EQ(value(path, s, 8), fileNull) << s;
+    EXPECT_EQ(value(path, 6, 8), 75);
 }
 
 TEST_F(PostProcessingTest, FilesOfAnotherLayoutOrBadParametersAreRefusedUntouched) {
@@ -235,7 +264,7 @@ TEST_F(PostProcessingTest, EalWritesTheSumOverChannelEightAlone) {
         ASSERT_EQ(processEalFile(path, count), RunFileChangeResult::Written)
             << msgbox.transcript().toStdString();
         EXPECT_EQ(count.scans, scans);
-        EXPECT_EQ(count.nulls, 0);
+        EXPECT_EQ(count.withoutData + count.outOfRange, 0);
         QByteArray after = fileBytes(path);
         for (int s = 1; s <= scans; ++s) {
             EXPECT_EQ(scanLongAt(after, channelAt(after, s, 8)), 75);
@@ -255,7 +284,7 @@ TEST_F(PostProcessingTest, AnEalSumOfTheNullsNumberIsStoredApartFromIt) {
     storeInputs(path, {-2, 1, 0, 0});
     PostProcessCount count;
     ASSERT_EQ(processEalFile(path, count), RunFileChangeResult::Written);
-    EXPECT_EQ(count.nulls, 0);
+    EXPECT_EQ(count.withoutData + count.outOfRange, 0);
     ASSERT_EQ(holeOf(path).NullValue, -1);
     EXPECT_EQ(value(path, 1, 8), 0);
     EXPECT_EQ(value(path, 2, 8), 0);
@@ -267,7 +296,7 @@ TEST_F(PostProcessingTest, AnEalSumBeyondALongIsStoredAsTheFileNullAndCounted) {
     storeInputs(path, {big, big, -big, 5});
     PostProcessCount count;
     ASSERT_EQ(processEalFile(path, count), RunFileChangeResult::Written);
-    EXPECT_EQ(count.nulls, 2);
+    EXPECT_EQ(count.outOfRange, 2);
     EXPECT_EQ(value(path, 1, 8), qint32(holeOf(path).NullValue));
 }
 
