@@ -55,11 +55,13 @@ std::vector<double> windowSums(const std::vector<double>& v, qint64 n, double di
 // windowSums take in a scan so marked.
 std::vector<bool> windowAny(const std::vector<bool>& marked, qint64 n) {
     const size_t count = marked.size();
+    // before[k]: the scans marked before scan k.
+    std::vector<qint32> before(count + 1, 0);
+    for (size_t i = 0; i < count; ++i) before[i + 1] = before[i] + (marked[i] ? 1 : 0);
     std::vector<bool> out(count);
     for (size_t i = 0; i < count; ++i) {
         const size_t end = size_t(std::min<qint64>(qint64(count), qint64(i) + n));
-        out[i] = std::find(marked.begin() + qint64(i), marked.begin() + qint64(end), true) !=
-                 marked.begin() + qint64(end);
+        out[i] = before[end] > before[i];
     }
     return out;
 }
@@ -106,10 +108,9 @@ RunFileNoData noDataOf(const QByteArray& bytes) {
                          recordAt<RunHoleHeader>(bytes, runfile::HoleHeaderOffset));
 }
 
-// Whether the input of tool channel c of the scan at `at` has no data, by the file's rule.
-bool inputWithoutData(const QByteArray& bytes, qint64 at, int c, const RunFileNoData& noData) {
-    return isNoData(scanLongAt(bytes, at + scanChannelOffset(c)), scanLongAt(bytes, at + 4),
-                    noData);
+// The time step of the scan at `at`, which tells with its Longs whether they are data.
+qint32 timeStepAt(const QByteArray& bytes, qint64 at) {
+    return scanLongAt(bytes, at + 4);
 }
 
 void refuse(const QString& text) {
@@ -274,9 +275,10 @@ bool elkProcessBytes(QByteArray& bytes, const ElkParameters& p, PostProcessCount
     std::vector<bool> lowWithout(static_cast<size_t>(scans)), highWithout(lowWithout);
     for (qint32 s = 0; s < scans; ++s) {
         const qint64 at = header.DataStart + qint64(s) * header.ScanLength;
+        const qint32 step = timeStepAt(bytes, at);
         for (int j = 0; j < 4; ++j) {
-            const bool without = inputWithoutData(bytes, at, 2 + j, noData);
             const qint32 stored = scanLongAt(bytes, at + scanChannelOffset(2 + j));
+            const bool without = isNoData(stored, step, noData);
             r[j][size_t(s)] =
                 without ? std::numeric_limits<double>::quiet_NaN() : stored / scale - RawMidpoint;
             if (without) (j % 2 == 0 ? lowWithout : highWithout)[size_t(s)] = true;
@@ -326,9 +328,10 @@ bool ealProcessBytes(QByteArray& bytes, PostProcessCount& count, QString& refusa
     std::vector<bool> withoutData(static_cast<size_t>(scans));
     for (qint32 s = 0; s < scans; ++s) {
         const qint64 at = header.DataStart + qint64(s) * header.ScanLength;
+        const qint32 step = timeStepAt(bytes, at);
         for (int j = 0; j < 4; ++j) {
             inputs[size_t(s)][j] = scanLongAt(bytes, at + scanChannelOffset(2 + j));
-            if (inputWithoutData(bytes, at, 2 + j, noData)) withoutData[size_t(s)] = true;
+            if (isNoData(inputs[size_t(s)][j], step, noData)) withoutData[size_t(s)] = true;
         }
     }
     routine.reset();
