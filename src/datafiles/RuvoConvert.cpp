@@ -59,7 +59,7 @@ qint32 storedLong(double value, qint32 null) {
 // (in hundredths it would be -999900, a value of -9999.00); otherwise the value in hundredths,
 // never the null (-99.99 is kept a hundredth apart from -9999).
 qint32 storedSensor(float value, float loadedNull, qint32 null) {
-    if (value == loadedNull) return null;
+    if (isNoData(value, loadedNull)) return null;
     const double r = storedApartFromNull(double(value) * 100.0, null);
     if (!std::isfinite(r) || r > double(std::numeric_limits<qint32>::max()) ||
         r < double(std::numeric_limits<qint32>::min()))

@@ -179,7 +179,7 @@ void yield() {
 // null itself. Either way the text stays within the column's own rounding of the value.
 QString apartFromNull(double value, double nullValue, int decimals) {
     const QString finer = FormatFixed(value, decimals + 1);
-    if (finer != FormatFixed(nullValue, decimals + 1)) return finer;
+    if (!isNoData(finer, FormatFixed(nullValue, decimals + 1))) return finer;
     const double unit = std::pow(10.0, -(decimals + 1));
     return FormatFixed(nullValue + sideApartFromNull(value, nullValue) * unit, decimals + 1);
 }
@@ -237,7 +237,8 @@ void resample(Curve& curve, const LoadedLogStore& store, const std::vector<doubl
         const double f = d1 == d0 ? 0.0 : (t - d0) / (d1 - d0);
         const bool needs0 = f < 1.0;
         const bool needs1 = f > 0.0;
-        if ((needs0 && asRead[s - 2] == nullValue) || (needs1 && asRead[s - 1] == nullValue))
+        if ((needs0 && isNoData(asRead[s - 2], nullValue)) ||
+            (needs1 && isNoData(asRead[s - 1], nullValue)))
             continue;
         const double v0 = shown[s - 2];
         const double v1 = shown[s - 1];
@@ -540,7 +541,8 @@ LasExportOutcome writeLasExport(const LasExportSettings& settings, const QString
                 continue;
             }
             const QString cell = field12(FormatFixed(v, decimals[k]));
-            row += cell == nullTexts[k] ? field12(apartFromNull(v, nullValue, decimals[k])) : cell;
+            row += isNoData(cell, nullTexts[k]) ? field12(apartFromNull(v, nullValue, decimals[k]))
+                                                : cell;
         }
         line(row);
         if (text.size() >= 65536 && !flush()) return failed(file.errorString());

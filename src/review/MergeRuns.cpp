@@ -177,11 +177,11 @@ void layLogOnGrid(ChannelScanFile& grid, qint64 gridCount, int n, const Depth* d
                 const Depth z2 = depth[j - 1];
                 const float u2 = value[j - 1];
                 if (d == z2) {
-                    if (u2 != null) v = Depth(u2);
+                    if (!isNoData(u2, null)) v = Depth(u2);
                 } else if (j >= 2 && z2 > d) {
                     const Depth z1 = depth[j - 2];
                     const float u1 = value[j - 2];
-                    if (u1 != null && u2 != null)
+                    if (!isNoData(u1, null) && !isNoData(u2, null))
                         v = Depth(u1) + (d - z1) * (Depth(u2) - Depth(u1)) / (z2 - z1);
                 }
             }

@@ -369,8 +369,7 @@ bool LoadSpliceData(const QString& path, int run) {
         return false;
     }
     s.inFeet(run) = feet;
-    s.runNull(run) = h.hole.NullValue;
-    s.runEarlierNull(run) = convertedNoData(h.file, h.hole);
+    s.runNoData(run) = runFileNoData(h.file, h.hole);
     s.SpliceChannel = qint16(channels);
     platform::setStep(1);
     if (run == 1)
@@ -383,18 +382,23 @@ bool LoadSpliceData(const QString& path, int run) {
     const std::vector<ChannelScanRecord> records = ChannelScanFile(f, *layout).read(1, scans);
     f.close();
     auto& data = s.SpliceData(run);
+    auto& steps = s.SpliceSteps(run);
     for (auto& column : data.v) column.clear();
     for (int k = 1; k <= channels + 1; ++k) data(k).resize(size_t(scans));
+    steps.resize(size_t(scans));
     for (qint32 n = 0; n < scans; ++n) {
         const ChannelScanRecord& scan = records[size_t(n)];
         data(1)[size_t(n)] = scan.Depth;
+        steps[size_t(n)] = scan.TimeStep;
         for (int k = 2; k <= channels + 1; ++k) data(k)[size_t(n)] = scan.channel(k);
     }
     s.SpliceScans(run) = scans;
     platform::setStep(2);
     s.reversed(run) = scans > 0 && data(1).front() > data(1).back();
-    if (s.reversed(run))
+    if (s.reversed(run)) {
         for (int k = 1; k <= channels + 1; ++k) std::reverse(data(k).begin(), data(k).end());
+        std::reverse(steps.begin(), steps.end());
+    }
     return true;
 }
 
@@ -578,7 +582,8 @@ QByteArray segmentScans(int run, const RunFileLayout& layout, qint32 first, qint
         // (-0.01 of a run whose null is -9999) is one apart from it. The speed is never no data.
         for (size_t c = 1; c < scan.Channels.size(); ++c) {
             qint32& v = scan.Channels[c];
-            v = s.noData(run, v) ? null : qint32(storedApartFromNull(double(v), null));
+            v = s.noData(run, v, scan.TimeStep) ? null
+                                                : qint32(storedApartFromNull(double(v), null));
         }
         if ((n == first && nullFirst) || (n == last && nullLast))
             std::fill(scan.Channels.begin(), scan.Channels.end(), null);
@@ -616,14 +621,19 @@ std::optional<std::array<RunFileLayout, 2>> spliceLayouts(int source) {
     return layouts;
 }
 
-// Channels 2 on of depth-ordered scan n of a run, or nothing outside the run.
-std::optional<OneBased<qint32, SpliceState::MaxChannels>> scanValues(int run, qint32 n,
-                                                                     int channels) {
+// Channels 2 on of depth-ordered scan n of a run, each whether it has data, or nothing outside
+// the run.
+std::optional<OneBased<std::optional<qint32>, SpliceState::MaxChannels>> scanValues(int run,
+                                                                                    qint32 n,
+                                                                                    int channels) {
     const SpliceState& s = spliceState();
     if (n < 1 || n > s.SpliceScans(run)) return std::nullopt;
-    OneBased<qint32, SpliceState::MaxChannels> v{};
-    for (int c = 2; c <= channels && c <= s.SpliceChannel + 1; ++c)
-        v(c) = s.SpliceData(run)(c)[size_t(n - 1)];
+    OneBased<std::optional<qint32>, SpliceState::MaxChannels> v{};
+    const qint32 step = s.SpliceSteps(run)[size_t(n - 1)];
+    for (int c = 2; c <= channels && c <= s.SpliceChannel + 1; ++c) {
+        const qint32 stored = s.SpliceData(run)(c)[size_t(n - 1)];
+        if (!s.noData(run, stored, step)) v(c) = stored;
+    }
     return v;
 }
 
@@ -764,10 +774,9 @@ void AverageSplicePoints(int n) {
             ChannelScanRecord scan = file.read(q);
             for (int c = 2; c <= channels; ++c) {
                 // No data of either run, each by its own header, is no end of a blend.
-                if (!up || !low || s.noData(upper, (*up)(c)) || s.noData(lower, (*low)(c)))
-                    continue;
-                const qint32 u = (*up)(c);
-                const qint32 l = (*low)(c);
+                if (!up || !low || !(*up)(c) || !(*low)(c)) continue;
+                const qint32 u = *(*up)(c);
+                const qint32 l = *(*low)(c);
                 // A blend of two values is a value: never stored as the null.
                 const float blend = (float(u) * wu + float(l) * wl) * 0.01f;
                 scan.channel(c) = qint32(storedApartFromNull(double(blend), null));

@@ -211,7 +211,7 @@ void filterlogs(int n) {
         double sumRaw = 0, sumCurrent = 0;
         int nulls = 0;
         const auto add = [&](int i, int sign) {
-            if (raw[i] == null) {
+            if (isNoData(raw[i], null)) {
                 nulls += sign;
                 return;
             }

@@ -140,6 +140,7 @@ class frmEquipmentTest : public TarvikTest {
         for (size_t i = 0; i < values.size(); ++i) {
             RecordWriter w(36);
             w.i32(0, qint32(10000 + 1000 * i));
+            w.i32(4, 1000);  // a time step: the scan holds readings
             w.i32(8, 100);
             w.i32(12, values[i]);
             bytes += w.bytes();

@@ -1,10 +1,17 @@
 #pragma once
 // What the layout checks read of a source file: its code alone.
 
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QRegularExpression>
 #include <QString>
 
 #include <vector>
+
+#include "support/BuildPaths.h"
 
 namespace layout_check {
 
@@ -77,6 +84,27 @@ inline std::vector<int> codeLinesMatching(const QString& text, const QRegularExp
     for (auto m = what.globalMatch(code); m.hasNext();)
         lines.push_back(int(code.left(m.next().capturedStart()).count('\n')) + 1);
     return lines;
+}
+
+// Calls visit(file, text) with every file of the real source tree's src/ folder: its path from
+// there ("datafiles/NoData.h") and its text. A file that cannot be read fails the test; so does a
+// tree of so few files that it was not found.
+template <class Visit>
+void eachSourceFile(Visit visit) {
+    const QString src = testing_support::sourceDir() + "/src";
+    int files = 0;
+    QDirIterator it(src, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString full = it.next();
+        QFile f(full);
+        if (!f.open(QIODevice::ReadOnly)) {
+            ADD_FAILURE() << full.toStdString() << " cannot be read";
+            continue;
+        }
+        ++files;
+        visit(QDir(src).relativeFilePath(full), QString::fromUtf8(f.readAll()));
+    }
+    EXPECT_GT(files, 50) << "source tree not found under " << src.toStdString();
 }
 
 }  // namespace layout_check

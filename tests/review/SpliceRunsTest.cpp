@@ -435,6 +435,27 @@ TEST_F(SpliceRunsTest, EachRunsNoDataIsTheSplicedFilesNullAndNoValueIs) {
     EXPECT_EQ(drawnAt, (std::vector<int>{120, 160, 200, 320}));
 }
 
+// A scan whose time step is 0 has no readings, whatever its channels hold, as every reader of a
+// run file takes it: copied into the spliced file it holds the null there, and it is no end of a
+// blend. The upper run's scan at 1 m and the lower run's at 4 m have no time step.
+TEST_F(SpliceRunsTest, AScanWithoutATimeStepIsNoDataInTheSplice) {
+    const QString upper = recordNamedRun("BH1_K120_01.trv", {"Gamma"}, metres(0, 5));
+    const QString lower = recordNamedRun("BH1_K120_02.trv", {"Gamma"}, metres(3, 9));
+    for (const QString& run : {upper, lower}) {
+        QByteArray bytes = fileBytes(run);
+        const RunFileHeader f = headerOf(run);
+        qToLittleEndian<qint32>(0, bytes.data() + f.DataStart + 1 * f.ScanLength + 4);  // scan 2
+        writeBytes(run, bytes);
+    }
+    spliceTheRunsAt4m();
+    const QString out = projectFile("BH1_K120_03.trv");
+    EXPECT_EQ(scanColumn(out, 4)[1], 0);
+    // New scan 4 (3 m) keeps the upper run's 450, not blended with the lower run's 4 m; scans 3,
+    // 5 and 6 blend as ever.
+    EXPECT_EQ(scanColumn(out, 12),
+              (std::vector<qint32>{150, -1, 310, 450, 430, 490, 450, 550, 650, 750}));
+}
+
 TEST_F(SpliceRunsTest, RunsThatDoNotOverlapJoinAtTheUpperRunsBottomWithAGap) {
     recordNamedRun("BH1_K120_01.trv", {"Gamma"}, metres(6, 9));
     recordNamedRun("BH1_K120_02.trv", {"Gamma"}, metres(4, 0, -1));  // logged upwards
