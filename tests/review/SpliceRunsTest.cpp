@@ -30,6 +30,7 @@
 #include "platform/SystemInfo.h"
 #include "review/SpliceDisplay.h"
 #include "review/frmFile.h"
+#include "support/FailingDisk.h"
 #include "support/FolderInputs.h"
 #include "support/LoggedLines.h"
 
@@ -389,6 +390,46 @@ TEST_F(SpliceRunsTest, YesInAFolderTheUserMayNotWriteOrOnALinksNameWritesNothing
     EXPECT_TRUE(writeSplicedRun(inputs(3)).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(target));
     EXPECT_TRUE(QFileInfo(out).isSymLink());
+}
+
+// A disk that refuses the spliced run part-way (full, or a file past the size this user may
+// write) ends nothing: YES says once which file and why, every file of the folder stays byte for
+// byte as it was (the runs, an earlier splice file, no file cut short or left beside), and the
+// splice as planned stays to make again: once there is room, YES writes the spliced run whole.
+TEST_F(SpliceRunsTest, ASpliceTheDiskRefusesPartWayIsToldOnceAndCanBeMadeAgain) {
+    using namespace testing_support;
+    plotTwoRunsWithAPointAt4m();
+    std::vector<ProcedureLine> lines;
+    ASSERT_TRUE(spliceProcedure(true, 3, lines));
+    const QString out = spliceState().SpliceFileName;
+    ASSERT_EQ(QFileInfo(out).fileName(), "BH1_K120_03.trv");
+    ASSERT_FALSE(writeSplicedRun(inputs(3)).isEmpty());
+    const QByteArray whole = fileBytes(out);
+    ASSERT_GT(whole.size(), 26188);
+    for (const Refusal r : kRefusals) {
+        for (const bool earlier : {false, true}) {
+            SCOPED_TRACE(std::string(refusalName(r)) + (earlier ? ", written again" : ", new"));
+            QFile::remove(out);
+            if (earlier) writeBytes(out, "an earlier splice file");
+            const auto before = folderSnapshot(projectDir());
+            const size_t told = msgbox.shown().size();
+            {
+                RefusingDisk disk(r, 16384);
+                msgbox.expect(vbOK, "The splice file BH1_K120_03.trv is not written: " +
+                                        refusalWords(r) + ".");
+                QStringList printed{"not run"};
+                EXPECT_NO_THROW(printed = writeSplicedRun(inputs(3)));
+                EXPECT_TRUE(printed.isEmpty());
+                EXPECT_EQ(msgbox.pending(), 0);
+                EXPECT_EQ(msgbox.shown().size(), told + 1) << msgbox.transcript().toStdString();
+                EXPECT_EQ(folderSnapshot(projectDir()), before)
+                    << namesOf(folderSnapshot(projectDir())).toStdString();
+            }
+            EXPECT_FALSE(writeSplicedRun(inputs(3)).isEmpty());
+            EXPECT_EQ(fileBytes(out), whole);
+            EXPECT_EQ(msgbox.shown().size(), told + 1);
+        }
+    }
 }
 
 // Each run's no data is told by its own header: here the lower run is a Ruvo log converted
