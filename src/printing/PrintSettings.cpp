@@ -26,6 +26,7 @@
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "platform/Printer.h"
+#include "platform/WholeFile.h"
 #include "printing/PageNumbers.h"
 #include "printing/PlotLogs.h"
 #include "printing/PrintEntry.h"
@@ -527,17 +528,26 @@ bool saveprinttemplate(const QString& name) {
         return false;
     }
     try {
-        // A template the program could not read keeps its bytes beside it.
+        // Written whole first, so that a disk that refuses it keeps no copy for nothing; a
+        // template the program could not read then keeps its bytes beside it.
+        platform::WholeFile whole(path, platform::WholeFile::Replace);
+        {
+            platform::BinaryFile f(whole.path(), platform::BinaryFile::ReadWrite);
+            f.write(0, r.toBytes());
+        }
         if (QFileInfo(path).isFile() && templateDamaged(path))
             keepFileBeside(path, KeepHow::Copy, "damaged", "The print template",
                            " before the template saved replaces it");
-        platform::replaceFileAtomically(path, r.toBytes());
-    } catch (const platform::RuntimeFault&) {
+        whole.putInPlace();
+    } catch (const platform::RuntimeFault& f) {
         platform::resumeRoutine();
         // A folder the user may not write in is named: no other template name would help there.
+        // Otherwise the template's file, and why it was not written (a full disk, a name held
+        // by a folder): the templates there are as they were.
         const QString folderProblem = platform::folderWriteProblem(QFileInfo(path).path());
         MsgBox("The template " + trimmed + " could not be saved: " +
-                   (folderProblem.isEmpty() ? QDir::toNativeSeparators(path) + " cannot be written"
+                   (folderProblem.isEmpty() ? QDir::toNativeSeparators(path) + " is not written: " +
+                                                  platform::writeFailureText(f)
                                             : folderProblem) +
                    ".",
                vbExclamation, QStringLiteral("Print template"));

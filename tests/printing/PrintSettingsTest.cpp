@@ -23,6 +23,7 @@
 #include "printing/PrintWindowModel.h"
 #include "runs/RunFileWriter.h"
 #include "state/PrintState.h"
+#include "support/FailingDisk.h"
 #include "support/FolderInputs.h"
 #include "support/TarvikTest.h"
 
@@ -442,6 +443,46 @@ TEST_F(PrintSettingsTest, ATemplateIsExactlyOneRecordAndItsNameAPlainName) {
         msgbox.expect(vbOK, "plain name");
         EXPECT_FALSE(saveprinttemplate(bad)) << bad.toStdString();
     }
+}
+
+// A disk that refuses a template part-way (full, or a file past the size this user may write)
+// ends nothing: the save says once which file and why, the template saved before stays byte for
+// byte, nothing is left beside it, and the same save goes through once there is room.
+TEST_F(PrintSettingsTest, ATemplateTheDiskRefusesIsToldOnceAndSavedAgain) {
+    using namespace testing_support;
+    printedRecord();
+    writeFile();
+    ASSERT_TRUE(GetPreviousPlotValues());
+    ASSERT_TRUE(QDir().mkpath(platform::programFolder()));
+    const QString file = platform::programFolder() + "/Standard.tpr";
+    ASSERT_TRUE(saveprinttemplate("Standard"));
+    const QByteArray saved = platform::readWholeFile(file);
+    ASSERT_EQ(saved.size(), 2000);
+    platform::replaceFileAtomically(file, "an earlier template");
+    for (const Refusal r : kRefusals) {
+        SCOPED_TRACE(refusalName(r));
+        const auto before = folderSnapshot(platform::programFolder());
+        const size_t told = msgbox.shown().size();
+        {
+            RefusingDisk disk(r, 1000);
+            msgbox.expect(vbOK, "The template Standard could not be saved: " +
+                                    QDir::toNativeSeparators(file) +
+                                    " is not written: " + refusalWords(r) + ".");
+            bool written = true;
+            EXPECT_NO_THROW(written = saveprinttemplate("Standard"));
+            EXPECT_FALSE(written);
+            EXPECT_EQ(msgbox.pending(), 0);
+            EXPECT_EQ(msgbox.shown().size(), told + 1) << msgbox.transcript().toStdString();
+        }
+        EXPECT_EQ(folderSnapshot(platform::programFolder()), before)
+            << namesOf(folderSnapshot(platform::programFolder())).toStdString();
+    }
+    ASSERT_TRUE(saveprinttemplate("Standard"));
+    PrintSettingsRecord again;
+    again.fromBytes(platform::readWholeFile(file));
+    EXPECT_EQ(again.PrinterName.trimmed(), "Loaded template");
+    EXPECT_EQ(again.LogCount, 5);
+    EXPECT_EQ(platform::readWholeFile(file).size(), saved.size());
 }
 
 // A template marked read-only keeps its bytes and its mark whoever runs the program: the

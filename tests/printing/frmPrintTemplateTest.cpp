@@ -355,7 +355,7 @@ TEST_F(frmPrintTemplateTest, ATemplateThatCannotBeWrittenIsNamedAndTheWindowStay
     printWindow().comment[0] = "Logged for the client";
     frmPrintTemplate& w = open("SAVE");
     for (int key : {'h', 'o', 'u', 's', 'e'}) w.txname.KeyPress(key);
-    msgbox.expect(vbOK, "house.tpr cannot be written.");
+    msgbox.expect(vbOK, "house.tpr is not written: its name is held by a folder.");
     w.comsave.Click();
     EXPECT_EQ(msgbox.pending(), 0);
     EXPECT_TRUE(frmPrintTemplate::isLoaded());

@@ -25,6 +25,7 @@
 #include "platform/SystemInfo.h"
 #include "runs/DemoSetup.h"
 #include "setup/SetupModel.h"
+#include "support/FailingDisk.h"
 #include "support/FolderInputs.h"
 #include "support/LoggedLines.h"
 #include "support/TarvikTest.h"
@@ -297,6 +298,40 @@ TEST_F(HoleDetailsTest, NothingIsSavedWhileADemonstrationHoldsTheOperatorsHole) 
     s.showSettings();
     EXPECT_EQ(s.HoleID.Text(), "OWN-1");
     EXPECT_TRUE(holes::saveHoleDetails(s));
+}
+
+// A disk that refuses the details part-way (full, or a file past the size this user may write)
+// is told once, naming the file and why; the details file saved before stays byte for byte, no
+// copy is kept beside it for nothing, and the boxes keep what was typed to save again.
+TEST_F(HoleDetailsTest, DetailsTheDiskRefusesAreToldOnceAndSavedAgainOnceThereIsRoom) {
+    using namespace testing_support;
+    s.HoleID.setText("BH-1");
+    s.Company.setText("Old");
+    ASSERT_TRUE(holes::saveHoleDetails(s));
+    for (const Refusal r : kRefusals) {
+        SCOPED_TRACE(refusalName(r));
+        const QString company = QString("New ") + refusalName(r);
+        s.Company.setText(company);
+        const auto before = folderSnapshot(folder());
+        const size_t told = msgbox.shown().size();
+        {
+            RefusingDisk disk(r, 256);
+            msgbox.expect(vbOK, "BH-1_holedetails.trv could not be written (" + refusalWords(r) +
+                                    "). It was left as it was.");
+            bool saved = true;
+            EXPECT_NO_THROW(saved = holes::saveHoleDetails(s));
+            EXPECT_FALSE(saved);
+            EXPECT_EQ(msgbox.pending(), 0);
+            EXPECT_EQ(msgbox.shown().size(), told + 1) << msgbox.transcript().toStdString();
+        }
+        EXPECT_EQ(folderSnapshot(folder()), before)
+            << namesOf(folderSnapshot(folder())).toStdString();
+        EXPECT_EQ(s.Company.Text(), company);
+        ASSERT_TRUE(holes::saveHoleDetails(s));
+        EXPECT_EQ(HoleDetailsRecord::fromBytes(platform::readWholeFile(detailsFile("BH-1")))
+                      .Company.trimmed(),
+                  company);
+    }
 }
 
 TEST_F(HoleDetailsTest, AFailedWriteLeavesTheOldFileAndTheBoxes) {
