@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDirIterator>
-#include <QFile>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -50,15 +48,9 @@ bool joinsNoPath(const QString& file) {
 
 TEST(PathJoins, EveryPathMadeFromANameIsMadeByTheOneJoin) {
     const QString src = testing_support::sourceDir() + "/src";
-    int files = 0;
-    QDirIterator it(src, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString full = it.next();
-        QFile f(full);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << full.toStdString();
-        ++files;
-        const QString file = QDir(src).relativeFilePath(full);
-        const QString text = QString::fromUtf8(f.readAll());
+    const auto files = layout_check::sourceFiles(src);
+    for (const auto& [file, text] : files) {
+        ASSERT_FALSE(text.isNull()) << file.toStdString();
         for (int line : qtJoins(text))
             ADD_FAILURE() << "src/" << file.toStdString() << ":" << line
                           << " joins a name to a folder with Qt's own join: use "
@@ -68,7 +60,7 @@ TEST(PathJoins, EveryPathMadeFromANameIsMadeByTheOneJoin) {
             ADD_FAILURE() << "src/" << file.toStdString() << ":" << line
                           << " joins a name to a folder by hand: use platform::joinPath";
     }
-    EXPECT_GT(files, 50) << "source tree not found under " << src.toStdString();
+    EXPECT_GT(files.size(), 50u) << "source tree not found under " << src.toStdString();
 }
 
 // The check itself, on made-up code, so that a rule that never fires is seen.

@@ -1,9 +1,13 @@
 #pragma once
 // What the layout checks read of a source file: its code alone.
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QRegularExpression>
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 namespace layout_check {
@@ -77,6 +81,21 @@ inline std::vector<int> codeLinesMatching(const QString& text, const QRegularExp
     for (auto m = what.globalMatch(code); m.hasNext();)
         lines.push_back(int(code.left(m.next().capturedStart()).count('\n')) + 1);
     return lines;
+}
+
+// Every file under `src`, as its path from there ("platform/Paths.cpp") and its text; a file that
+// cannot be read comes with a null text.
+inline std::vector<std::pair<QString, QString>> sourceFiles(const QString& src) {
+    std::vector<std::pair<QString, QString>> files;
+    QDirIterator it(src, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString full = it.next();
+        QFile f(full);
+        files.emplace_back(QDir(src).relativeFilePath(full), f.open(QIODevice::ReadOnly)
+                                                                 ? QString::fromUtf8(f.readAll())
+                                                                 : QString());
+    }
+    return files;
 }
 
 }  // namespace layout_check
