@@ -321,32 +321,25 @@ TEST_F(CalibTestControlsTest, ASaveTheDiskRefusesKeepsTheFitOnTheBenchToSaveAgai
     for (const Refusal r : kRefusals) {
         SCOPED_TRACE(refusalName(r));
         calibrate();
-        const auto before = folderSnapshot(platform::programFolder());
         const size_t saved = fixtures::readCalibrations().size();
-        const size_t told = msgbox.shown().size();
-        {
-            RefusingDisk disk(r, 1000);
-            msgbox.expect(vbOK, "The calibration has not been saved: the calibration file " +
-                                    QDir::toNativeSeparators(calibrationFilePath()) +
-                                    " is not written: " + refusalWords(r) + ".");
-            EXPECT_NO_THROW(w->comsavecalib.Click());
-            EXPECT_EQ(msgbox.pending(), 0);
-            EXPECT_EQ(msgbox.shown().size(), told + 1) << msgbox.transcript().toStdString();
-        }
-        EXPECT_EQ(folderSnapshot(platform::programFolder()), before)
-            << namesOf(folderSnapshot(platform::programFolder())).toStdString();
+        expectRefusalToldOnce(msgbox, r, 1000,
+                              "The calibration has not been saved: the calibration file " +
+                                  QDir::toNativeSeparators(calibrationFilePath()) +
+                                  " is not written: " + refusalWords(r) + ".",
+                              platform::programFolder(), [&] { w->comsavecalib.Click(); });
         EXPECT_EQ(w->grid(1).rows.count(), 2);
         EXPECT_EQ(state.CalibCounts(1, 2), 2000);
         EXPECT_TRUE(w->comsavecalib.Visible());
         EXPECT_TRUE(w->comsavecalib.Enabled());
         // Saved once there is room: the grids are emptied for the next calibration.
+        const size_t told = msgbox.shown().size();
         w->comsavecalib.Click();
         const auto records = fixtures::readCalibrations();
         ASSERT_EQ(records.size(), saved + 1);
         EXPECT_DOUBLE_EQ(records.back().Coefficients(2), 0.05);
         EXPECT_EQ(records.back().CalUser.trimmed(), "Ann");
         EXPECT_EQ(w->grid(1).rows.count(), 0);
-        EXPECT_EQ(msgbox.shown().size(), told + 1);
+        EXPECT_EQ(msgbox.shown().size(), told);
     }
 }
 

@@ -45,27 +45,18 @@ TEST_F(HoleNotesTest, NotesTheDiskRefusesAreToldOnceAndSavedAgainOnceThereIsRoom
     const QString longer = QString(3000, 'n') + "\r\n";
     for (const Refusal r : kRefusals) {
         SCOPED_TRACE(refusalName(r));
-        const auto before = folderSnapshot(projectDir());
         QString text = longer;
-        const size_t told = msgbox.shown().size();
-        {
-            RefusingDisk disk(r, 1000);
-            msgbox.expect(vbOK, "The notes are not saved: the notes file " +
-                                    QDir::toNativeSeparators(path) +
-                                    " is not written: " + refusalWords(r) + ".");
-            bool saved = true;
-            EXPECT_NO_THROW(saved = savenotestext(text, "BH-7"));
-            EXPECT_FALSE(saved);
-            EXPECT_EQ(msgbox.pending(), 0);
-            EXPECT_EQ(msgbox.shown().size(), told + 1) << msgbox.transcript().toStdString();
-        }
-        EXPECT_EQ(folderSnapshot(projectDir()), before)
-            << namesOf(folderSnapshot(projectDir())).toStdString();
+        expectRefusalToldOnce(msgbox, r, 1000,
+                              "The notes are not saved: the notes file " +
+                                  QDir::toNativeSeparators(path) +
+                                  " is not written: " + refusalWords(r) + ".",
+                              projectDir(), [&] { EXPECT_FALSE(savenotestext(text, "BH-7")); });
         EXPECT_EQ(text, longer);
+        const size_t told = msgbox.shown().size();
         EXPECT_TRUE(savenotestext(text, "BH-7"));
         EXPECT_EQ(fileBytes(path), longer.toLatin1());
         EXPECT_TRUE(savenotestext(first, "BH-7"));
-        EXPECT_EQ(msgbox.shown().size(), told + 1);
+        EXPECT_EQ(msgbox.shown().size(), told);
     }
 }
 

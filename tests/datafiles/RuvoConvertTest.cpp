@@ -493,18 +493,10 @@ TEST_F(RuvoConvertTest, AConversionTheDiskRefusesIsToldOnceAndTheEarlierRunStays
     ASSERT_EQ(earlier.size(), 118888);
     for (const Refusal r : kRefusals) {
         SCOPED_TRACE(refusalName(r));
-        const auto before = folderSnapshot(projectDir());
-        const size_t told = msgbox.shown().size();
-        {
-            RefusingDisk disk(r, 65536);
-            msgbox.expect(vbOK, "The run file SON1_K101_01.trv is not written: " + refusalWords(r) +
-                                    ". S1.DAT was not converted.");
-            EXPECT_NO_THROW(ruvoconvert(ruvo));
-            EXPECT_EQ(msgbox.pending(), 0);
-            EXPECT_EQ(msgbox.shown().size(), told + 1) << msgbox.transcript().toStdString();
-        }
-        EXPECT_EQ(folderSnapshot(projectDir()), before)
-            << namesOf(folderSnapshot(projectDir())).toStdString();
+        expectRefusalToldOnce(msgbox, r, 65536,
+                              "The run file SON1_K101_01.trv is not written: " + refusalWords(r) +
+                                  ". S1.DAT was not converted.",
+                              projectDir(), [&] { ruvoconvert(ruvo); });
     }
     ruvoconvert(ruvo);
     EXPECT_EQ(fileBytes(path).size(), 118888);

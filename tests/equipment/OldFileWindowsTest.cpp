@@ -167,19 +167,11 @@ TEST_F(OldFileWindowsTest, ACalibrationUpgradeTheDiskRefusesIsToldAndCanBeDoneAg
     frmOLDCalibrations& w = frmOLDCalibrations::instance();
     for (const Refusal r : kRefusals) {
         SCOPED_TRACE(refusalName(r));
-        const auto before = folderSnapshot(platform::programFolder());
-        const size_t told = msgbox.shown().size();
-        {
-            RefusingDisk disk(r, 1000);
-            msgbox.expect(vbOK, "The calibration file " +
-                                    QDir::toNativeSeparators(calibrationFilePath()) +
-                                    " is not converted: " + refusalWords(r) + ".");
-            EXPECT_NO_THROW(w.comOK.Click());
-            EXPECT_EQ(msgbox.pending(), 0);
-            EXPECT_EQ(msgbox.shown().size(), told + 1) << msgbox.transcript().toStdString();
-        }
-        EXPECT_EQ(folderSnapshot(platform::programFolder()), before)
-            << namesOf(folderSnapshot(platform::programFolder())).toStdString();
+        expectRefusalToldOnce(msgbox, r, 1000,
+                              "The calibration file " +
+                                  QDir::toNativeSeparators(calibrationFilePath()) +
+                                  " is not converted: " + refusalWords(r) + ".",
+                              platform::programFolder(), [&] { w.comOK.Click(); });
         EXPECT_EQ(platform::readWholeFile(calibrationFilePath()), old);
         ASSERT_TRUE(frmOLDCalibrations::isLoaded());
         EXPECT_TRUE(w.comOK.Enabled());

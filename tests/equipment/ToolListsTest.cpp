@@ -327,19 +327,11 @@ TEST_F(ToolLists, AnAddTheDiskRefusesIsToldOnceAndLeavesTheDatabase) {
     ASSERT_EQ(userTools().size(), 1u);
     for (const Refusal r : kRefusals) {
         SCOPED_TRACE(refusalName(r));
-        const auto before = folderSnapshot(platform::programFolder());
-        const size_t told = msgbox.shown().size();
-        {
-            RefusingDisk disk(r, 4096);
-            msgbox.expect(vbOK, "Your tools and winches database " +
-                                    QDir::toNativeSeparators(userDatabasePath()) +
-                                    " is not written: " + refusalWords(r) + ".");
-            EXPECT_NO_THROW(addusertool(3, "G-1"));
-            EXPECT_EQ(msgbox.pending(), 0);
-            EXPECT_EQ(msgbox.shown().size(), told + 1) << msgbox.transcript().toStdString();
-        }
-        EXPECT_EQ(folderSnapshot(platform::programFolder()), before)
-            << namesOf(folderSnapshot(platform::programFolder())).toStdString();
+        expectRefusalToldOnce(msgbox, r, 4096,
+                              "Your tools and winches database " +
+                                  QDir::toNativeSeparators(userDatabasePath()) +
+                                  " is not written: " + refusalWords(r) + ".",
+                              platform::programFolder(), [&] { addusertool(3, "G-1"); });
     }
     addusertool(3, "G-1");
     ASSERT_EQ(userTools().size(), 2u);

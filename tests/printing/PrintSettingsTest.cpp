@@ -461,21 +461,11 @@ TEST_F(PrintSettingsTest, ATemplateTheDiskRefusesIsToldOnceAndSavedAgain) {
     platform::replaceFileAtomically(file, "an earlier template");
     for (const Refusal r : kRefusals) {
         SCOPED_TRACE(refusalName(r));
-        const auto before = folderSnapshot(platform::programFolder());
-        const size_t told = msgbox.shown().size();
-        {
-            RefusingDisk disk(r, 1000);
-            msgbox.expect(vbOK, "The template Standard could not be saved: " +
-                                    QDir::toNativeSeparators(file) +
-                                    " is not written: " + refusalWords(r) + ".");
-            bool written = true;
-            EXPECT_NO_THROW(written = saveprinttemplate("Standard"));
-            EXPECT_FALSE(written);
-            EXPECT_EQ(msgbox.pending(), 0);
-            EXPECT_EQ(msgbox.shown().size(), told + 1) << msgbox.transcript().toStdString();
-        }
-        EXPECT_EQ(folderSnapshot(platform::programFolder()), before)
-            << namesOf(folderSnapshot(platform::programFolder())).toStdString();
+        expectRefusalToldOnce(
+            msgbox, r, 1000,
+            "The template Standard could not be saved: " + QDir::toNativeSeparators(file) +
+                " is not written: " + refusalWords(r) + ".",
+            platform::programFolder(), [&] { EXPECT_FALSE(saveprinttemplate("Standard")); });
     }
     ASSERT_TRUE(saveprinttemplate("Standard"));
     PrintSettingsRecord again;

@@ -903,20 +903,11 @@ TEST_F(LogEditorTest, ASaveTheDiskRefusesIsToldOnceAndTheEditStaysToSaveAgain) {
     loadedLogStore().setLogData(2, 3, 4, 5.0f);
     for (const Refusal r : kRefusals) {
         SCOPED_TRACE(refusalName(r));
-        const auto folder = folderSnapshot(projectDir());
-        const size_t told = msgbox.shown().size();
-        {
-            RefusingDisk disk(r, 16384);
-            msgbox.expect(vbOK, "The file " + QDir::toNativeSeparators(path) +
-                                    " cannot be written: " + refusalWords(r) + ".");
-            RunFileChangeResult result = RunFileChangeResult::Written;
-            EXPECT_NO_THROW(result = saveTraceEdits(2));
-            EXPECT_EQ(result, RunFileChangeResult::Refused);
-            EXPECT_EQ(msgbox.pending(), 0);
-            EXPECT_EQ(msgbox.shown().size(), told + 1) << msgbox.transcript().toStdString();
-        }
-        EXPECT_EQ(folderSnapshot(projectDir()), folder)
-            << namesOf(folderSnapshot(projectDir())).toStdString();
+        expectRefusalToldOnce(msgbox, r, 16384,
+                              "The file " + QDir::toNativeSeparators(path) +
+                                  " cannot be written: " + refusalWords(r) + ".",
+                              projectDir(),
+                              [&] { EXPECT_EQ(saveTraceEdits(2), RunFileChangeResult::Refused); });
         EXPECT_EQ(fileBytes(path), before);
         EXPECT_EQ(unsavedEdits(2), 1);
     }

@@ -126,21 +126,12 @@ TEST_F(MergeRunsTest, AMergeTheDiskRefusesPartWayIsToldOnceAndCanBeMadeAgain) {
     clock().setNow(QDateTime(QDate(2026, 4, 1), QTime(14, 5, 0)));
     for (const Refusal r : kRefusals) {
         SCOPED_TRACE(refusalName(r));
-        const auto before = folderSnapshot(projectDir());
-        const size_t told = msgbox.shown().size();
-        {
-            RefusingDisk disk(r, 16384);
-            msgbox.expect(vbOK, "The merged file BH1_mergedlog_01.trv is not written: " +
-                                    refusalWords(r) + ".");
-            MergeOutcome out;
-            out.written = true;
-            EXPECT_NO_THROW(out = mergeTickedRuns(projectDir(), "BH1", {"10.0", "12.0", "50"}));
-            EXPECT_FALSE(out.written);
-            EXPECT_EQ(msgbox.pending(), 0);
-            EXPECT_EQ(msgbox.shown().size(), told + 1) << msgbox.transcript().toStdString();
-        }
-        EXPECT_EQ(folderSnapshot(projectDir()), before)
-            << namesOf(folderSnapshot(projectDir())).toStdString();
+        expectRefusalToldOnce(
+            msgbox, r, 16384,
+            "The merged file BH1_mergedlog_01.trv is not written: " + refusalWords(r) + ".",
+            projectDir(), [&] {
+                EXPECT_FALSE(mergeTickedRuns(projectDir(), "BH1", {"10.0", "12.0", "50"}).written);
+            });
         EXPECT_EQ(mergeList().tickedCount(), 2);
     }
     const MergeOutcome again = mergeTickedRuns(projectDir(), "BH1", {"10.0", "12.0", "50"});

@@ -411,23 +411,14 @@ TEST_F(SpliceRunsTest, ASpliceTheDiskRefusesPartWayIsToldOnceAndCanBeMadeAgain) 
             SCOPED_TRACE(std::string(refusalName(r)) + (earlier ? ", written again" : ", new"));
             QFile::remove(out);
             if (earlier) writeBytes(out, "an earlier splice file");
-            const auto before = folderSnapshot(projectDir());
+            expectRefusalToldOnce(
+                msgbox, r, 16384,
+                "The splice file BH1_K120_03.trv is not written: " + refusalWords(r) + ".",
+                projectDir(), [&] { EXPECT_TRUE(writeSplicedRun(inputs(3)).isEmpty()); });
             const size_t told = msgbox.shown().size();
-            {
-                RefusingDisk disk(r, 16384);
-                msgbox.expect(vbOK, "The splice file BH1_K120_03.trv is not written: " +
-                                        refusalWords(r) + ".");
-                QStringList printed{"not run"};
-                EXPECT_NO_THROW(printed = writeSplicedRun(inputs(3)));
-                EXPECT_TRUE(printed.isEmpty());
-                EXPECT_EQ(msgbox.pending(), 0);
-                EXPECT_EQ(msgbox.shown().size(), told + 1) << msgbox.transcript().toStdString();
-                EXPECT_EQ(folderSnapshot(projectDir()), before)
-                    << namesOf(folderSnapshot(projectDir())).toStdString();
-            }
             EXPECT_FALSE(writeSplicedRun(inputs(3)).isEmpty());
             EXPECT_EQ(fileBytes(out), whole);
-            EXPECT_EQ(msgbox.shown().size(), told + 1);
+            EXPECT_EQ(msgbox.shown().size(), told);
         }
     }
 }

@@ -312,20 +312,10 @@ TEST_F(HoleDetailsTest, DetailsTheDiskRefusesAreToldOnceAndSavedAgainOnceThereIs
         SCOPED_TRACE(refusalName(r));
         const QString company = QString("New ") + refusalName(r);
         s.Company.setText(company);
-        const auto before = folderSnapshot(folder());
-        const size_t told = msgbox.shown().size();
-        {
-            RefusingDisk disk(r, 256);
-            msgbox.expect(vbOK, "BH-1_holedetails.trv could not be written (" + refusalWords(r) +
-                                    "). It was left as it was.");
-            bool saved = true;
-            EXPECT_NO_THROW(saved = holes::saveHoleDetails(s));
-            EXPECT_FALSE(saved);
-            EXPECT_EQ(msgbox.pending(), 0);
-            EXPECT_EQ(msgbox.shown().size(), told + 1) << msgbox.transcript().toStdString();
-        }
-        EXPECT_EQ(folderSnapshot(folder()), before)
-            << namesOf(folderSnapshot(folder())).toStdString();
+        expectRefusalToldOnce(msgbox, r, 256,
+                              "BH-1_holedetails.trv could not be written (" + refusalWords(r) +
+                                  "). It was left as it was.",
+                              folder(), [&] { EXPECT_FALSE(holes::saveHoleDetails(s)); });
         EXPECT_EQ(s.Company.Text(), company);
         ASSERT_TRUE(holes::saveHoleDetails(s));
         EXPECT_EQ(HoleDetailsRecord::fromBytes(platform::readWholeFile(detailsFile("BH-1")))

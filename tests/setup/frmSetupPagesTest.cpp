@@ -447,18 +447,11 @@ TEST_F(frmSetupPagesTest, ALithologySaveTheDiskRefusesIsToldOnceAndTheListStays)
     ASSERT_GT(listed * 100, 1000);
     for (const Refusal r : kRefusals) {
         SCOPED_TRACE(refusalName(r));
-        const auto before = folderSnapshot(folder);
-        const size_t told = msgbox.shown().size();
-        {
-            RefusingDisk disk(r, 1000);
-            msgbox.expect(vbYes, "Lithology file already exists");
-            msgbox.expect(vbOK, "BH-7_lithology.trv could not be written (" + refusalWords(r) +
-                                    "). It was left as it was.");
-            EXPECT_NO_THROW(w.comsavelitho.Click());
-            EXPECT_EQ(msgbox.pending(), 0);
-            EXPECT_EQ(msgbox.shown().size(), told + 2) << msgbox.transcript().toStdString();
-        }
-        EXPECT_EQ(folderSnapshot(folder), before) << namesOf(folderSnapshot(folder)).toStdString();
+        msgbox.expect(vbYes, "Lithology file already exists");
+        expectRefusalToldOnce(msgbox, r, 1000,
+                              "BH-7_lithology.trv could not be written (" + refusalWords(r) +
+                                  "). It was left as it was.",
+                              folder, [&] { w.comsavelitho.Click(); });
         EXPECT_EQ(w.formationlist.ListCount(), listed);
     }
     msgbox.expect(vbYes, "Lithology file already exists");

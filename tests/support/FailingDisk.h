@@ -10,10 +10,13 @@
 #include <map>
 #include <optional>
 
+#include <gtest/gtest.h>
+
 #include "platform/BinaryFile.h"
 #include "platform/FolderEntries.h"
 #include "platform/Paths.h"
 #include "support/FileSizeLimit.h"
+#include "support/TarvikTest.h"
 
 namespace testing_support {
 
@@ -85,6 +88,25 @@ inline QString namesOf(const std::map<QString, QByteArray>& entries) {
     for (const auto& [name, bytes] : entries)
         names += name + " (" + QString::number(bytes.size()) + " bytes) ";
     return names;
+}
+
+// What every writer's test checks of a write the disk refuses part-way: on a disk refusing as `r`
+// says once `room` bytes went, `act` (the operator's act that writes) lets no fault out and shows
+// one message box, containing `message` (checked with any other boxes the test expects before
+// it), and `folder` then holds what it held before, entry for entry, byte for byte.
+template <class Act>
+void expectRefusalToldOnce(MsgBoxScript& msgbox, Refusal r, qint64 room, const QString& message,
+                           const QString& folder, Act&& act) {
+    const auto before = folderSnapshot(folder);
+    const size_t told = msgbox.shown().size() + size_t(msgbox.pending());
+    {
+        RefusingDisk disk(r, room);
+        msgbox.expect(vbOK, message);
+        EXPECT_NO_THROW(act());
+        EXPECT_EQ(msgbox.pending(), 0);
+        EXPECT_EQ(msgbox.shown().size(), told + 1) << msgbox.transcript().toStdString();
+    }
+    EXPECT_EQ(folderSnapshot(folder), before) << namesOf(folderSnapshot(folder)).toStdString();
 }
 
 }  // namespace testing_support
