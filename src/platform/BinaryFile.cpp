@@ -13,6 +13,7 @@
 #include "platform/ErrorTrap.h"
 #include "platform/FolderEntries.h"
 #include "platform/SharedState.h"
+#include "platform/WholeFile.h"
 
 namespace platform {
 
@@ -197,11 +198,15 @@ void BinaryFile::open(const QString& path, Mode mode) {
     // and read without a buffer of Qt's, so a read after a write finds what was written.
     if (mode != ReadOnly) m |= QIODevice::Unbuffered;
     const QByteArray name = QFile::encodeName(path);
+    // The program's own handle on a file being written whole (WholeFile) is followed: it is no
+    // link of the user's but the file itself.
+    const bool ownHandle = isHandlePath(path);
+    if (ownHandle) flags &= ~O_NOFOLLOW;
     // What is not a regular file is refused before it is opened (a FIFO's open would be the first
     // thing another program could be waiting on); a link is followed only for reading.
     struct stat before {};
-    const int known =
-        mode == ReadOnly ? ::stat(name.constData(), &before) : ::lstat(name.constData(), &before);
+    const int known = mode == ReadOnly || ownHandle ? ::stat(name.constData(), &before)
+                                                    : ::lstat(name.constData(), &before);
     if (known == 0 && !S_ISREG(before.st_mode) && !(mode != ReadOnly && S_ISLNK(before.st_mode)))
         raiseFault(errPathFileAccess, QDir::toNativeSeparators(path) + " is not a file");
     const int fd = ::open(name.constData(), flags, 0666);

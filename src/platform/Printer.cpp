@@ -126,8 +126,7 @@ bool pdfWrittenWhole(const QString& path) {
 // the file at the largest size this user may write; otherwise the disk took part of it only.
 QString pdfRefusal(const QString& path) {
     struct statvfs disk {};
-    if (::statvfs(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &disk) == 0 &&
-        disk.f_bavail == 0)
+    if (::statvfs(QFile::encodeName(path).constData(), &disk) == 0 && disk.f_bavail == 0)
         return systemErrorText(ENOSPC);
     rlimit limit{};
     if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
@@ -227,7 +226,7 @@ class QtPrintJob : public PrintJob {
             // is taken.
             outputFile_ = freePdfPath(QFileInfo(outputFile_).absolutePath(), qprinter_->docName());
             try {
-                moveToFreeName(pdf_->path(), outputFile_);
+                pdf_->putInPlace(outputFile_);
             } catch (const RuntimeFault& again) {
                 outputRefused_ = writeFailureText(again);
                 return false;

@@ -44,6 +44,18 @@ void syncFolder(const QString& folder) {
 
 }  // namespace
 
+QString handlePath(int fd) {
+    return QStringLiteral("/proc/self/fd/") + QString::number(fd);
+}
+
+bool isHandlePath(const QString& path) {
+    static const QString head = QStringLiteral("/proc/self/fd/");
+    if (!path.startsWith(head) || path.size() == head.size()) return false;
+    for (qsizetype i = head.size(); i < path.size(); ++i)
+        if (!path.at(i).isDigit()) return false;
+    return true;
+}
+
 qsizetype longestName(const QString& folder) {
     const long n = ::pathconf(onDisk(folder).constData(), _PC_NAME_MAX);
     return n > 0 ? qsizetype(n) : 255;
@@ -76,6 +88,26 @@ WholeFile::WholeFile(const QString& target, Mode mode) : target_(target), mode_(
     if (!problem.isEmpty()) raiseFault(errPermissionDenied, problem);
     const qsizetype longest = longestName(folder);
     if (onDisk(info.fileName()).size() > longest) raiseWriteFault(ENAMETOOLONG, target);
+    // A file with no name at all while it is written, where the disk makes one: a save the
+    // program never ends (a kill, a power cut) then leaves nothing in the folder.
+    const int unnamed = ::open(onDisk(folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (unnamed >= 0) {
+        handle_ = unnamed;
+        temporary_ = handlePath(unnamed);
+        // Written and read through the system's own name of the handle: a system without it
+        // gives the file a name of its own, as a disk without such files does.
+        if (::access(onDisk(temporary_).constData(), R_OK | W_OK) == 0) return;
+        ::close(unnamed);
+        handle_ = -1;
+    } else if (errno == ENOSPC || errno == EDQUOT || errno == EIO || errno == EROFS) {
+        raiseWriteFault(errno, target);
+    }
+    temporary_ = makeNamed(target, longest);
+}
+
+QString WholeFile::makeNamed(const QString& target, qsizetype longest) {
+    const QFileInfo info(target);
+    const QString folder = info.absolutePath();
     for (int tries = 0;; ++tries) {
         const QString name = nameWithin(info.fileName(), "." + sixLetters(), longest);
         const QString path = joinPath(folder, name);
@@ -90,54 +122,83 @@ WholeFile::WholeFile(const QString& target, Mode mode) : target_(target), mode_(
         if (!known) ::unlink(onDisk(path).constData());
         ::close(fd);
         if (!known) raiseWriteFault(EIO, target);
-        temporary_ = path;
         device_ = made.st_dev;
         inode_ = made.st_ino;
-        return;
+        return path;
     }
 }
 
 WholeFile::~WholeFile() {
     if (!inPlace_) removeTemporary();
+    if (handle_ >= 0) ::close(handle_);
 }
 
 void WholeFile::removeTemporary() {
-    // Only the file this made: whatever came to hold its name since is left alone.
+    // Only the file this made: whatever came to hold its name since is left alone. A file with no
+    // name goes with its handle.
+    if (handle_ >= 0 || temporary_.isEmpty()) return;
     const QByteArray name = onDisk(temporary_);
     struct stat now {};
-    if (!temporary_.isEmpty() && ::lstat(name.constData(), &now) == 0 && now.st_dev == device_ &&
-        now.st_ino == inode_)
+    if (::lstat(name.constData(), &now) == 0 && now.st_dev == device_ && now.st_ino == inode_)
         ::unlink(name.constData());
 }
 
 void WholeFile::putInPlace() {
+    putInPlace(target_);
+}
+
+void WholeFile::putInPlace(const QString& target) {
     if (inPlace_) return;
-    const QByteArray from = onDisk(temporary_);
-    const QByteArray to = onDisk(target_);
+    const QByteArray to = onDisk(target);
     {
         // On the disk before it takes the name: a disk that keeps the bytes only in memory would
         // otherwise say so after the file before is gone.
-        const int fd = ::open(from.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0) raiseWriteFault(errno, target_);
+        const int fd = handle_ >= 0 ? handle_
+                                    : ::open(onDisk(temporary_).constData(),
+                                             O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) raiseWriteFault(errno, target);
         const int synced = ::fsync(fd);
         const int error = errno;
-        ::close(fd);
-        if (synced != 0) raiseWriteFault(error, target_);
+        if (fd != handle_) ::close(fd);
+        if (synced != 0) raiseWriteFault(error, target);
     }
-    const QString held = nameHeldBy(target_);
+    const QString held = nameHeldBy(target);
     if (!held.isEmpty()) raiseFault(errPermissionDenied, "its name is held by " + held);
     if (mode_ == Replace) {
         // The file keeps the mode bits of the one it replaces (who may read it, an executable
         // bit); a file new to the folder has those the user's file mask gives.
         struct stat before {};
         if (::lstat(to.constData(), &before) == 0 && S_ISREG(before.st_mode))
-            ::chmod(from.constData(), before.st_mode & 07777);
-        if (::rename(from.constData(), to.constData()) != 0) raiseWriteFault(errno, target_);
+            ::chmod(onDisk(temporary_).constData(), before.st_mode & 07777);
+        // A file with no name takes one of its own first, for the one rename that replaces.
+        if (handle_ >= 0) {
+            const QString named = nameWithin(QFileInfo(target).fileName(), "." + sixLetters(),
+                                             longestName(QFileInfo(target).absolutePath()));
+            const QString path = joinPath(QFileInfo(target).absolutePath(), named);
+            if (::linkat(AT_FDCWD, onDisk(temporary_).constData(), AT_FDCWD,
+                         onDisk(path).constData(), AT_SYMLINK_FOLLOW) != 0)
+                raiseWriteFault(errno, target);
+            if (::rename(onDisk(path).constData(), to.constData()) != 0) {
+                const int error = errno;
+                ::unlink(onDisk(path).constData());
+                raiseWriteFault(error, target);
+            }
+        } else if (::rename(onDisk(temporary_).constData(), to.constData()) != 0) {
+            raiseWriteFault(errno, target);
+        }
+    } else if (handle_ >= 0) {
+        // A second name is never made over what holds it.
+        if (::linkat(AT_FDCWD, onDisk(temporary_).constData(), AT_FDCWD, to.constData(),
+                     AT_SYMLINK_FOLLOW) != 0) {
+            if (errno == EEXIST)
+                raiseFault(errFileExists, QStringLiteral("a file of that name is there already"));
+            raiseWriteFault(errno, target);
+        }
     } else {
-        moveToFreeName(temporary_, target_);
+        moveToFreeName(temporary_, target);
     }
     inPlace_ = true;
-    syncFolder(QFileInfo(target_).absolutePath());
+    syncFolder(QFileInfo(target).absolutePath());
 }
 
 namespace {

@@ -8,11 +8,15 @@
 // gets a WriteFault (BinaryFile.h) whose reason `writeFailureText` gives in words, tells the user
 // once and goes on, keeping what it meant to save so it can be saved again.
 //
-// The temporary file is named after the file, a point and six letters, the name cut short where
-// that would pass the longest name the disk takes (255 bytes), so a file of the longest name is
-// written as any other. The program ending in the middle of a save (a kill, a power cut) leaves
-// it beside the file: the program lists it nowhere and leaves it there, as it cannot tell it from
-// a copy the user named so.
+// Where the disk makes files with no name (most Linux disks), the file is written with none and
+// is reached through the program's own handle on it (handlePath): the program ending in the
+// middle of a save (a kill, a power cut) leaves nothing in the folder. It takes the file's name
+// by a second name: for New, the name itself, never over what holds it; for Replace, a temporary
+// name renamed over the file at once. Elsewhere the file is written under a temporary name, the
+// file's name, a point and six letters, cut short where that would pass the longest name the disk
+// takes (255 bytes), so a file of the longest name is written as any other; a save never ended
+// leaves that file beside the file, where the program lists it nowhere and leaves it, as it
+// cannot tell it from a copy the user named so.
 
 #include <QByteArray>
 #include <QString>
@@ -40,7 +44,7 @@ class WholeFile {
     WholeFile& operator=(const WholeFile&) = delete;
 
     // The file the bytes go to until it takes the name: written and read as any file by path
-    // (BinaryFile), as often as the writer needs.
+    // (BinaryFile), as often as the writer needs. For a file with no name, its handlePath.
     const QString& path() const { return temporary_; }
     const QString& target() const { return target_; }
 
@@ -49,11 +53,14 @@ class WholeFile {
     // meanwhile (New) or came to be held by anything but a file: the file before then stays as
     // it was and the temporary file goes.
     void putInPlace();
+    // The same under another name than the one it was made for (in the same folder).
+    void putInPlace(const QString& target);
     // Whether the file took its name.
     bool inPlace() const { return inPlace_; }
 
   private:
     void removeTemporary();
+    QString makeNamed(const QString& target, qsizetype longest);
 
     QString target_;
     QString temporary_;
@@ -61,7 +68,14 @@ class WholeFile {
     dev_t device_ = 0;
     ino_t inode_ = 0;
     bool inPlace_ = false;
+    int handle_ = -1;  // the file with no name, while it has none
 };
+
+// The path by which the program reaches the file of its handle `fd`, named or not
+// ("/proc/self/fd/N"): the system follows it to the file itself. BinaryFile opens it as the
+// program's own file, never as a link of the user's.
+QString handlePath(int fd);
+bool isHandlePath(const QString& path);
 
 // Writes `bytes` as the whole file at `path` through a WholeFile. Empty when written; otherwise
 // why not, in words for a sentence naming the file ("the disk is full", "its name is held by a

@@ -8,7 +8,10 @@
 #include <QFile>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cerrno>
+#include <csignal>
 #include <functional>
 #include <optional>
 
@@ -125,6 +128,41 @@ TEST_F(WholeFileTest, AFileWrittenInPartsTakesItsNameOnlyWhenWhole) {
     }
     EXPECT_EQ(platform::readWholeFile(path), QByteArray(800, 'h') + QByteArray(4000, 's'));
     EXPECT_EQ(folderSnapshot(folder()).size(), 1u)
+        << namesOf(folderSnapshot(folder())).toStdString();
+}
+
+// A save the program never ends (killed while it writes) leaves nothing in the folder: the file
+// being written has no name there until it takes its own. A file of its own name, left by the
+// kill, stood beside the file for good.
+TEST_F(WholeFileTest, ASaveKilledPartWayLeavesNothingInTheFolder) {
+    const QString path = at("BH1_GAMMA_01.LAS");
+    platform::replaceFileAtomically(path, "the export before");
+    const auto before = folderSnapshot(folder());
+    for (const auto mode : {platform::WholeFile::Replace, platform::WholeFile::New}) {
+        const QString target = mode == platform::WholeFile::New ? at("BH1_mergedlog_01.trv") : path;
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Killed in the middle of the save: no destructor, no clean-up.
+            platform::WholeFile whole(target, mode);
+            platform::BinaryFile f(whole.path(), platform::BinaryFile::ReadWrite);
+            f.write(0, QByteArray(5000, 'n'));
+            ::raise(SIGKILL);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        EXPECT_EQ(folderSnapshot(folder()), before)
+            << namesOf(folderSnapshot(folder())).toStdString();
+    }
+    // Saves ended well take their names, nothing beside.
+    EXPECT_EQ(platform::writeFileWhole(path, "the export"), "");
+    EXPECT_EQ(
+        platform::writeFileWhole(at("BH1_mergedlog_01.trv"), "merged", platform::WholeFile::New),
+        "");
+    EXPECT_EQ(platform::readWholeFile(path), "the export");
+    EXPECT_EQ(folderSnapshot(folder()).size(), 2u)
         << namesOf(folderSnapshot(folder())).toStdString();
 }
 
