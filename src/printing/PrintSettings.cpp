@@ -488,19 +488,29 @@ bool SavePrintSettings(int keepStamp) {
                vbExclamation, QStringLiteral("Print settings"));
         return false;
     }
-    keepDamagedPrintRecord(path, runfile::PrintSettingsOffset);
-    platform::BinaryFile file(path, platform::BinaryFile::ReadWrite);
-    readRunHeaderRecords(file, 6);
-    PrintSettingsRecord& r = runFileRecords().PrintSettingsRec;
-    if (keepStamp == 0) {
-        stampNow(r, platform::currentPrinter().DeviceName.trimmed());
-        showStamp(r);
+    // A disk that refuses the copy kept beside or the record itself is told and the print goes
+    // on: the window keeps its settings to save with the next change.
+    try {
+        keepDamagedPrintRecord(path, runfile::PrintSettingsOffset);
+        platform::BinaryFile file(path, platform::BinaryFile::ReadWrite);
+        readRunHeaderRecords(file, 6);
+        PrintSettingsRecord& r = runFileRecords().PrintSettingsRec;
+        if (keepStamp == 0) {
+            stampNow(r, platform::currentPrinter().DeviceName.trimmed());
+            showStamp(r);
+        }
+        fillRecord(r);
+        const PrintWindowModel& w = printWindow();
+        r.comment[0] = w.comment[0].trimmed();
+        r.comment[1] = w.comment[1].trimmed();
+        file.write(runfile::PrintSettingsOffset, r.toBytes());
+    } catch (const platform::WriteFault& f) {
+        platform::resumeRoutine();
+        MsgBox("The print settings could not be saved in " + info.fileName() + " (" +
+                   platform::writeFailureText(f) + ").",
+               vbExclamation, QStringLiteral("Print settings"));
+        return false;
     }
-    fillRecord(r);
-    const PrintWindowModel& w = printWindow();
-    r.comment[0] = w.comment[0].trimmed();
-    r.comment[1] = w.comment[1].trimmed();
-    file.write(runfile::PrintSettingsOffset, r.toBytes());
     return true;
 }
 
