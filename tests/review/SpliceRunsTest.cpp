@@ -914,6 +914,36 @@ TEST_F(SplicePageTest, SpliceNowWaitsForTheRunsOfTheListChosenAgain) {
     }
 }
 
+// YES refused by the disk leaves the window as it was before YES: the procedure with the run
+// number it will write, and YES and NO to make the splice again once there is room. The procedure
+// stayed printed but YES and NO were gone, so the splice had to be planned again.
+TEST_F(SplicePageTest, ASpliceTheDiskRefusedStaysInTheWindowToMakeAgain) {
+    using namespace testing_support;
+    recordNamedRun("BH1_K120_01.trv", {"Gamma"}, metres(0, 5));
+    recordNamedRun("BH1_K120_02.trv", {"Gamma"}, metres(3, 9));
+    frmFile& f = twoRunsChosen();
+    f.complotsplice_Click();
+    f.PtScroll->setValue(f.PtScroll->maximum() / 2);
+    f.comsetsplicept_Click();
+    f.comsplice_Click();
+    ASSERT_FALSE(f.picproceed->isHidden());
+    const QStringList planned = f.splicePrinted();
+    ASSERT_TRUE(planned.contains("    Run number will be 03"));
+    const QImage picture = f.picsplice->Image();
+    const int listed = f.entryCount();
+    expectRefusalToldOnce(msgbox, Refusal::FullDisk, 16384,
+                          "The splice file BH1_K120_03.trv is not written: the disk is full.",
+                          projectDir(), [&] { f.comproceedYES_Click(); });
+    EXPECT_FALSE(f.picproceed->isHidden());
+    EXPECT_EQ(f.splicePrinted(), planned);
+    EXPECT_TRUE(f.picsplice->Image() == picture);
+    EXPECT_EQ(f.entryCount(), listed);
+    f.comproceedYES_Click();
+    EXPECT_TRUE(f.picproceed->isHidden());
+    EXPECT_TRUE(lastOf(f.splicePrinted()).startsWith("    File output complete, new file size "));
+    EXPECT_EQ(holeOf(projectFile("BH1_K120_03.trv")).FileKind.trimmed(), "SPLICED");
+}
+
 TEST_F(SplicePageTest, DifferentToolsAskBeforeThePlot) {
     recordNamedRun("BH1_K120_01.trv", {"Gamma"}, metres(0, 5));
     equipmentState().CurrentToolRec.SerialNumber = "SN43";
