@@ -2,17 +2,120 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "platform/ErrorTrap.h"
 #include "platform/FolderEntries.h"
+#include "platform/SharedState.h"
+#include "platform/WholeFile.h"
 
 namespace platform {
+
+WriteFault::WriteFault(int number, int systemError, QString path, QString description)
+    : RuntimeFault(number, std::move(description)),
+      systemError_(systemError),
+      path_(std::move(path)) {}
+
+bool refusedByTheDisk(int systemError) {
+    switch (systemError) {
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+        case EIO:
+        case EROFS:
+            return true;
+        default:
+            return false;
+    }
+}
+
+int writeFaultNumber(int systemError) {
+    switch (systemError) {
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            return errDiskFull;
+        case EIO:
+            return errDeviceIO;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return errPermissionDenied;
+        case ENOENT:
+        case ENOTDIR:
+            return errPathNotFound;
+        case EEXIST:
+            return errFileExists;
+        case ENAMETOOLONG:
+            return errBadFileName;
+        default:
+            return errPathFileAccess;
+    }
+}
+
+void raiseWriteFault(int systemError, const QString& path) {
+    throw WriteFault(writeFaultNumber(systemError), systemError, path);
+}
+
+QString systemErrorText(int systemError) {
+    switch (systemError) {
+        case ENOSPC:
+            return QStringLiteral("the disk is full");
+        case EDQUOT:
+            return QStringLiteral("this user's disk quota is used up");
+        case EFBIG:
+            return QStringLiteral("the file would be larger than this user may write");
+        case EIO:
+            return QStringLiteral("the disk reported an input/output error");
+        case ENAMETOOLONG:
+            return QStringLiteral("the name is too long for the disk");
+        case EROFS:
+            return QStringLiteral("the disk is read-only");
+        case EACCES:
+        case EPERM:
+            return QStringLiteral("this user may not write it");
+        case ENOENT:
+        case ENOTDIR:
+            return QStringLiteral("its folder is not there");
+        case EEXIST:
+            return QStringLiteral("another file took its name meanwhile");
+        case ENOMEM:
+            return QStringLiteral("the computer is out of memory");
+        default:
+            return "the system refused it (" + QString::fromLocal8Bit(std::strerror(systemError)) +
+                   ")";
+    }
+}
+
+QString writeFailureText(const RuntimeFault& fault) {
+    if (const auto* w = dynamic_cast<const WriteFault*>(&fault))
+        return systemErrorText(w->systemError());
+    return fault.description();
+}
+
+namespace {
+
+// The disk a test made, and the bytes it still takes.
+struct DiskRoom {
+    qint64 bytes = -1;  // below 0: as much as the disk has
+    int systemError = ENOSPC;
+};
+
+DiskRoom& diskRoom() {
+    return ownedState<DiskRoom>();
+}
+
+}  // namespace
+
+void limitDiskRoom(qint64 bytes, int systemError) {
+    diskRoom() = {bytes, systemError};
+}
 
 namespace {
 [[noreturn]] void faultFor(const QFile& f) {
@@ -30,32 +133,41 @@ namespace {
             raiseFault(errPathFileAccess);
     }
 }
-}  // namespace
 
-namespace {
-
-// The fault of an open that the file system refused, by its reason.
+// The fault of an open that the file system refused, by its reason. An open for writing that
+// fails is a WriteFault, keeping the reason for a writer that tells it.
 [[noreturn]] void openFault(int error, BinaryFile::Mode mode, const QString& path) {
+    int number = errPathFileAccess;
+    QString description;
     switch (error) {
         case ENOENT:
-            raiseFault(mode == BinaryFile::ReadOnly ? errFileNotFound : errPathNotFound);
+            number = mode == BinaryFile::ReadOnly ? errFileNotFound : errPathNotFound;
+            break;
         case ENOTDIR:
-            raiseFault(errPathNotFound);
+            number = errPathNotFound;
+            break;
         case EEXIST:
-            raiseFault(errFileExists, QDir::toNativeSeparators(path) + " already exists");
+            number = errFileExists;
+            description = QDir::toNativeSeparators(path) + " already exists";
+            break;
         case ELOOP:
-            raiseFault(errPermissionDenied,
-                       QDir::toNativeSeparators(path) + " is a link, not a file of its folder");
+            number = errPermissionDenied;
+            description = QDir::toNativeSeparators(path) + " is a link, not a file of its folder";
+            break;
         case EACCES:
         case EPERM:
         case EROFS:
-            raiseFault(errPermissionDenied);
+            number = errPermissionDenied;
+            break;
         case ENOSPC:
         case EDQUOT:
-            raiseFault(errDiskFull);
+            number = errDiskFull;
+            break;
         default:
-            raiseFault(errPathFileAccess);
+            break;
     }
+    if (mode == BinaryFile::ReadOnly) raiseFault(number, description);
+    throw WriteFault(number, error, path, description);
 }
 
 }  // namespace
@@ -73,9 +185,6 @@ void BinaryFile::open(const QString& path, Mode mode) {
             m = QIODevice::ReadOnly;
             break;
         case ReadWrite:
-            flags |= O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK;
-            m = QIODevice::ReadWrite;
-            break;
         case Create:
             flags |= O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK;
             m = QIODevice::ReadWrite;
@@ -85,12 +194,19 @@ void BinaryFile::open(const QString& path, Mode mode) {
             m = QIODevice::ReadWrite;
             break;
     }
+    // A file open for writing is written by the system's own call (which says why it refused)
+    // and read without a buffer of Qt's, so a read after a write finds what was written.
+    if (mode != ReadOnly) m |= QIODevice::Unbuffered;
     const QByteArray name = QFile::encodeName(path);
+    // The program's own handle on a file being written whole (WholeFile) is followed: it is no
+    // link of the user's but the file itself.
+    const bool ownHandle = isHandlePath(path);
+    if (ownHandle) flags &= ~O_NOFOLLOW;
     // What is not a regular file is refused before it is opened (a FIFO's open would be the first
     // thing another program could be waiting on); a link is followed only for reading.
     struct stat before {};
-    const int known =
-        mode == ReadOnly ? ::stat(name.constData(), &before) : ::lstat(name.constData(), &before);
+    const int known = mode == ReadOnly || ownHandle ? ::stat(name.constData(), &before)
+                                                    : ::lstat(name.constData(), &before);
     if (known == 0 && !S_ISREG(before.st_mode) && !(mode != ReadOnly && S_ISLNK(before.st_mode)))
         raiseFault(errPathFileAccess, QDir::toNativeSeparators(path) + " is not a file");
     const int fd = ::open(name.constData(), flags, 0666);
@@ -119,6 +235,8 @@ void BinaryFile::close() {
 }
 
 qint64 BinaryFile::length() const {
+    struct stat st {};
+    if (file_.isOpen() && ::fstat(file_.handle(), &st) == 0) return qint64(st.st_size);
     return file_.size();
 }
 
@@ -133,7 +251,7 @@ QByteArray BinaryFile::readUpTo(qint64 offset, qint64 n) {
     if (offset < 0 || n < 0) raiseFault(errBadRecordNumber);
     if (!file_.seek(offset)) faultFor(file_);
     QByteArray b = file_.read(n);
-    if (b.isNull() && n > 0 && offset < file_.size()) faultFor(file_);
+    if (b.isNull() && n > 0 && offset < length()) faultFor(file_);
     return b;
 }
 
@@ -149,44 +267,41 @@ void BinaryFile::readInto(qint64 offset, char* data, qint64 n) {
 void BinaryFile::write(qint64 offset, const QByteArray& bytes) {
     if (!file_.isOpen()) raiseFault(errBadFileName);
     if (offset < 0) raiseFault(errBadRecordNumber);
-    if (!file_.seek(offset)) faultFor(file_);
-    // Flushed at once: a disk that cannot take the bytes faults here, not silently at the close.
-    if (file_.write(bytes) != bytes.size() || !file_.flush()) faultFor(file_);
+    if (!file_.isWritable()) raiseFault(errBadFileMode);
+    DiskRoom& room = diskRoom();
+    const char* data = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        qint64 chunk = left;
+        if (room.bytes >= 0) chunk = std::min(chunk, room.bytes);
+        if (chunk == 0) raiseWriteFault(room.systemError, path_);
+        const ssize_t done = ::pwrite(file_.handle(), data, size_t(chunk), off_t(offset));
+        if (done < 0) {
+            if (errno == EINTR) continue;
+            raiseWriteFault(errno, path_);
+        }
+        if (done == 0) raiseWriteFault(EIO, path_);
+        // A write the disk took in part: the rest is asked for again, and the system says why
+        // it takes no more.
+        if (room.bytes >= 0) room.bytes -= done;
+        data += done;
+        offset += done;
+        left -= done;
+    }
 }
 
 void BinaryFile::append(const QByteArray& bytes) {
-    write(file_.size(), bytes);
+    write(length(), bytes);
 }
 
-void BinaryFile::flush() {
-    if (file_.isOpen() && !file_.flush()) faultFor(file_);
+void BinaryFile::sync() {
+    if (!file_.isOpen()) raiseFault(errBadFileName);
+    if (::fsync(file_.handle()) != 0) raiseWriteFault(errno, path_);
 }
 
 QByteArray readWholeFile(const QString& path) {
     BinaryFile f(path, BinaryFile::ReadOnly);
     return f.readUpTo(0, f.length());
-}
-
-void replaceFileAtomically(const QString& path, const QByteArray& bytes) {
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!QFileInfo(folder).isDir()) raiseFault(errPathNotFound);
-    // A save writes the file of its folder: one held by a link (which the save would follow to
-    // wherever it points), a folder, a FIFO or a device is not replaced.
-    const EntryKind kind = entryKind(path);
-    if (kind != EntryKind::Missing && kind != EntryKind::File)
-        raiseFault(errPermissionDenied, QDir::toNativeSeparators(path) + " is " +
-                                            entryProblem(path) + ", not a file of its folder");
-    const QString problem = folderWriteProblem(folder);
-    if (!problem.isEmpty()) raiseFault(errPermissionDenied, problem);
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) raiseFault(errPathFileAccess);
-    // The flush is where a disk that takes only part of the bytes says so; the commit would
-    // otherwise put the short file in the old one's place.
-    if (f.write(bytes) != bytes.size() || !f.flush()) {
-        f.cancelWriting();
-        raiseFault(errDiskFull);
-    }
-    if (!f.commit()) raiseFault(errPathFileAccess);
 }
 
 QByteArray toFileText(const QString& text) {

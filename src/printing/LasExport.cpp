@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QSet>
 
 #include <charconv>
@@ -19,6 +18,7 @@
 #include "datafiles/RunFileHelpers.h"
 #include "datafiles/RunFileRecords.h"
 #include "datafiles/RunFileScreen.h"
+#include "platform/BinaryFile.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
 #include "platform/FolderEntries.h"
@@ -26,6 +26,7 @@
 #include "platform/Numbers.h"
 #include "platform/SharedState.h"
 #include "platform/SystemInfo.h"
+#include "platform/WholeFile.h"
 #include "state/PrintState.h"
 
 LasExportSettings& lasExportSettings() {
@@ -417,10 +418,9 @@ LasExportOutcome writeLasExport(const LasExportSettings& settings, const QString
     platform::setStep(3);
     LasExportOutcome out;
     out.path = lasFileOf(runFilePath);
-    QSaveFile file(out.path);
     const auto failed = [&](const QString& reason) {
-        file.cancelWriting();
         if (RunFileScreen* screen = runFileScreen()) screen->setProgress(0);
+        out.reason = reason;
         out.message = QStringLiteral("Not written: ") + QFileInfo(out.path).fileName() +
                       QStringLiteral(" - ") + reason;
         return out;
@@ -431,20 +431,32 @@ LasExportOutcome writeLasExport(const LasExportSettings& settings, const QString
         return failed(QStringLiteral("the file is read-only"));
     // The LAS file is a file of the run's folder: a name held by a link (which the save would
     // follow to wherever it points), a folder or a FIFO is left as it is.
-    const platform::EntryKind held = platform::entryKind(out.path);
-    if (held != platform::EntryKind::Missing && held != platform::EntryKind::File)
-        return failed("its name is held by " + platform::entryProblem(out.path));
+    const QString heldBy = platform::nameHeldBy(out.path);
+    if (!heldBy.isEmpty()) return failed("its name is held by " + heldBy);
     const QString folderProblem = platform::folderWriteProblem(QFileInfo(out.path).path());
     if (!folderProblem.isEmpty()) return failed(folderProblem);
-    // Written in blocks, each checked whole: a disk that fills up must not pass for a file written.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return failed(file.errorString());
+    // Written whole beside the run in blocks, and put in the LAS file's place only then: a disk
+    // that refuses a block leaves the LAS file before as it was, and says why.
+    std::optional<platform::WholeFile> whole;
+    std::optional<platform::BinaryFile> file;
+    try {
+        whole.emplace(out.path, platform::WholeFile::Replace);
+        file.emplace(whole->path(), platform::BinaryFile::ReadWrite);
+    } catch (const platform::RuntimeFault& f) {
+        platform::resumeRoutine();
+        return failed(platform::writeFailureText(f));
+    }
     QByteArray text;
-    qint64 total = 0;
+    QString refused;
     const auto flush = [&] {
-        const bool whole = file.write(text) == text.size();
-        total += text.size();
+        try {
+            file->append(text);
+        } catch (const platform::WriteFault& f) {
+            platform::resumeRoutine();
+            refused = platform::writeFailureText(f);
+        }
         text.clear();
-        return whole;
+        return refused.isEmpty();
     };
     const auto line = [&](const QString& l) {
         text += l.toLatin1();
@@ -545,14 +557,20 @@ LasExportOutcome writeLasExport(const LasExportSettings& settings, const QString
                                                 : cell;
         }
         line(row);
-        if (text.size() >= 65536 && !flush()) return failed(file.errorString());
+        if (text.size() >= 65536 && !flush()) return failed(refused);
         if ((r + 1) % 5 == 0) {
             showProgress(double(r + 1), double(rows));
             yield();
         }
     }
-    if (!flush() || file.size() != total) return failed(file.errorString());
-    if (!file.commit()) return failed(file.errorString());
+    if (!flush()) return failed(refused);
+    file.reset();
+    try {
+        whole->putInPlace();
+    } catch (const platform::RuntimeFault& f) {
+        platform::resumeRoutine();
+        return failed(platform::writeFailureText(f));
+    }
     if (RunFileScreen* screen = runFileScreen()) screen->setProgress(0);
 
     out.written = true;

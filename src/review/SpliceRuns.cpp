@@ -27,6 +27,7 @@
 #include "platform/Paths.h"
 #include "platform/RecordLayout.h"
 #include "platform/SharedState.h"
+#include "platform/WholeFile.h"
 #include "review/ProjectFiles.h"
 #include "runs/RunNumbering.h"
 
@@ -656,25 +657,21 @@ QStringList writeSplicedRun(const SpliceInputs& in) {
     const QString fileName = QFileInfo(s.SpliceFileName).fileName();
     // The splice writes a file of its own in the runs' folder: a name held by anything but a
     // file (a link, to nothing or elsewhere, a folder, a FIFO) is not the splice's to replace.
-    const platform::EntryKind held = platform::entryKind(s.SpliceFileName);
-    if (held != platform::EntryKind::Missing && held != platform::EntryKind::File) {
-        MsgBox("The splice file " + fileName + " is not written: its name is held by " +
-                   platform::entryProblem(s.SpliceFileName) + ".",
-               vbOKOnly + vbExclamation, "Splice");
+    const QString heldBy = platform::nameHeldBy(s.SpliceFileName);
+    if (!heldBy.isEmpty()) {
+        MsgBox(
+            "The splice file " + fileName + " is not written: its name is held by " + heldBy + ".",
+            vbOKOnly + vbExclamation, "Splice");
         return {};
     }
     if (!folderTakesNewFile(QFileInfo(s.SpliceFileName).path(), "The splice file " + fileName,
                             "Splice"))
         return {};
+    const bool again = platform::nameTaken(s.SpliceFileName);
     QStringList printed{QString()};
-    if (held == platform::EntryKind::File) {
+    if (again)
         printed << "   NOTE : Deleting current splice file...."
                 << "    Updating spliced file with above procedures.";
-        // The earlier file keeps its bytes beside it: it may have been edited or printed since,
-        // or be another run that took the number meanwhile.
-        keepFileBeside(s.SpliceFileName, KeepHow::Move, "replaced", "The splice file",
-                       " before this splice writes it again");
-    }
     platform::setStep(1);
     QByteArray header;
     RunHoleHeader hole;
@@ -723,31 +720,59 @@ QStringList writeSplicedRun(const SpliceInputs& in) {
                                   s.SegEndScan(k), hole.NullValue, gap && k == 2, gap && k == 1);
         printed << QString(reading[k]) + "DONE";
     }
-    // Made new: the earlier file of the name is kept beside above, and nothing that came to
-    // hold the name since is written over or through.
-    platform::BinaryFile out(s.SpliceFileName, platform::BinaryFile::CreateNew);
-    out.write(0, bytes);
-    out.close();
-    platform::setStep(7);
-    if (!gap) {
-        AverageSplicePoints(in.avg);
+    // The spliced run is written whole beside the runs and takes its name only then: a disk
+    // that refuses it part-way leaves no file cut short, and the earlier splice file, the runs
+    // and the splice points as they were, to splice again. Nothing that came to hold the name
+    // meanwhile is written over.
+    try {
+        platform::WholeFile out(s.SpliceFileName, platform::WholeFile::New);
+        {
+            platform::BinaryFile f(out.path(), platform::BinaryFile::ReadWrite);
+            f.write(0, bytes);
+        }
+        platform::setStep(7);
+        if (!gap) AverageSplicePoints(in.avg, out.path());
+        // The earlier file keeps its bytes beside it: it may have been edited or printed since,
+        // or be another run that took the number meanwhile.
+        const QString kept =
+            again ? keepFileBeside(s.SpliceFileName, KeepHow::Move, "replaced", "The splice file",
+                                   " before this splice writes it again")
+                  : QString();
+        try {
+            out.putInPlace();
+        } catch (const platform::WriteFault&) {
+            // The earlier file back under its name; where even that is refused, it stays under
+            // the name the event log gave it.
+            try {
+                if (!kept.isEmpty()) platform::moveToFreeName(kept, s.SpliceFileName);
+            } catch (const platform::RuntimeFault&) {
+            }
+            throw;
+        }
+    } catch (const platform::WriteFault& f) {
+        platform::resumeRoutine();
+        MsgBox("The splice file " + fileName + " is not written: " + platform::writeFailureText(f) +
+                   ". The runs are as they were: the splice can be made again.",
+               vbOKOnly + vbExclamation, "Splice");
+        return {};
+    }
+    if (!gap)
         printed << QStringLiteral("    Averaging data values at splice points ...") +
                        (in.avg > 1 ? "DONE" : "");
-    }
     printed << "    File output complete, new file size " +
                    Format(double(QFileInfo(s.SpliceFileName).size()), "###,###,##0") + " bytes";
     return printed;
 }
 
-void AverageSplicePoints(int n) {
+void AverageSplicePoints(int n, const QString& path) {
     const platform::RoutineScope routineScope("average splice points");
     SpliceState& s = spliceState();
     if (s.SpliceOverlap > 0 || n <= 1) return;
     // The file was just written from runs that passed the check: one that fails it now is a
     // fault, never blended at guessed places.
-    const std::optional<RunFileLayout> layout = runFileLayout(s.SpliceFileName);
+    const std::optional<RunFileLayout> layout = runFileLayout(path);
     if (!layout) platform::raiseFault(platform::errInputPastEnd);
-    platform::BinaryFile f(s.SpliceFileName, platform::BinaryFile::ReadWrite);
+    platform::BinaryFile f(path, platform::BinaryFile::ReadWrite);
     ChannelScanFile file(f, *layout);
     const qint64 scans = file.scans();
     const int channels = file.channels();

@@ -193,5 +193,6 @@ std::vector<ProcedureLine> LoadRunDetails();
 // Whether the two chosen runs' tool serial numbers, trimmed, are equal.
 void CheckSerialNumbers(bool& same);
 
-// Blends the scans around each splice point of the written file, n scans averaged.
-void AverageSplicePoints(int n);
+// Blends the scans around each splice point of the spliced run written at `path` (the file the
+// splice writes before it takes its name), n scans averaged.
+void AverageSplicePoints(int n, const QString& path);

@@ -17,6 +17,7 @@
 #include "review/LogEditor.h"
 #include "review/ReviewPlot.h"
 #include "state/PrintState.h"
+#include "support/FailingDisk.h"
 #include "support/LoggedLines.h"
 
 namespace {
@@ -929,6 +930,40 @@ TEST_F(LogEditorTest, AFileThatCannotBeWrittenIsRefusedByNameAndKept) {
     EXPECT_EQ(result, RunFileChangeResult::Refused);
     EXPECT_EQ(fileBytes(path), before);
     EXPECT_EQ(unsavedEdits(2), 1);  // the value stays to be saved
+}
+
+// A disk that refuses the changed run file part-way (full, or a file past the size this user may
+// write) ends nothing: Save says once which file and why, the run file stays byte for byte with
+// nothing left beside it, and the edited value stays to be saved again once there is room.
+TEST_F(LogEditorTest, ASaveTheDiskRefusesIsToldOnceAndTheEditStaysToSaveAgain) {
+    using namespace testing_support;
+    const QString path = openRun("BH1_K305_01.trv", evenDepths(12));
+    const QByteArray before = fileBytes(path);
+    loadedLogStore().setLogData(2, 3, 4, 5.0f);
+    for (const Refusal r : kRefusals) {
+        SCOPED_TRACE(refusalName(r));
+        expectRefusalToldOnce(msgbox, r, 16384,
+                              "The file " + QDir::toNativeSeparators(path) +
+                                  " cannot be written: " + refusalWords(r) + ".",
+                              projectDir(),
+                              [&] { EXPECT_EQ(saveTraceEdits(2), RunFileChangeResult::Refused); });
+        EXPECT_EQ(fileBytes(path), before);
+        EXPECT_EQ(unsavedEdits(2), 1);
+    }
+    ASSERT_EQ(saveTraceEdits(2), RunFileChangeResult::Written);
+    EXPECT_EQ(scanColumn(path, 4 + 4 * 2)[3], 500);
+}
+
+// A run file of the longest name the disk takes is saved as any other: what it is written to
+// before it takes its name fits the disk too.
+TEST_F(LogEditorTest, ARunFileOfTheLongestNameIsSaved) {
+    const QString name = "BH1_K305_" + QString(242, '1') + ".trv";
+    ASSERT_EQ(QFile::encodeName(name).size(), 255);
+    const QString path = openRun(name, evenDepths(12));
+    loadedLogStore().setLogData(2, 3, 4, 5.0f);
+    ASSERT_EQ(saveTraceEdits(2), RunFileChangeResult::Written);
+    EXPECT_EQ(scanColumn(path, 4 + 4 * 2)[3], 500);
+    EXPECT_EQ(QDir(projectDir()).entryList(QDir::Files), QStringList{name});
 }
 
 // A run file marked read-only is left as it is, whoever runs the program: the superuser, whom the

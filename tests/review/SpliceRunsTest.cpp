@@ -30,6 +30,7 @@
 #include "platform/SystemInfo.h"
 #include "review/SpliceDisplay.h"
 #include "review/frmFile.h"
+#include "support/FailingDisk.h"
 #include "support/FolderInputs.h"
 #include "support/LoggedLines.h"
 
@@ -389,6 +390,37 @@ TEST_F(SpliceRunsTest, YesInAFolderTheUserMayNotWriteOrOnALinksNameWritesNothing
     EXPECT_TRUE(writeSplicedRun(inputs(3)).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(target));
     EXPECT_TRUE(QFileInfo(out).isSymLink());
+}
+
+// A disk that refuses the spliced run part-way (full, or a file past the size this user may
+// write) ends nothing: YES says once which file and why, every file of the folder stays byte for
+// byte as it was (the runs, an earlier splice file, no file cut short or left beside), and the
+// splice as planned stays to make again: once there is room, YES writes the spliced run whole.
+TEST_F(SpliceRunsTest, ASpliceTheDiskRefusesPartWayIsToldOnceAndCanBeMadeAgain) {
+    using namespace testing_support;
+    plotTwoRunsWithAPointAt4m();
+    std::vector<ProcedureLine> lines;
+    ASSERT_TRUE(spliceProcedure(true, 3, lines));
+    const QString out = spliceState().SpliceFileName;
+    ASSERT_EQ(QFileInfo(out).fileName(), "BH1_K120_03.trv");
+    ASSERT_FALSE(writeSplicedRun(inputs(3)).isEmpty());
+    const QByteArray whole = fileBytes(out);
+    ASSERT_GT(whole.size(), 26188);
+    for (const Refusal r : kRefusals) {
+        for (const bool earlier : {false, true}) {
+            SCOPED_TRACE(std::string(refusalName(r)) + (earlier ? ", written again" : ", new"));
+            QFile::remove(out);
+            if (earlier) writeBytes(out, "an earlier splice file");
+            expectRefusalToldOnce(
+                msgbox, r, 16384,
+                "The splice file BH1_K120_03.trv is not written: " + refusalWords(r) + ".",
+                projectDir(), [&] { EXPECT_TRUE(writeSplicedRun(inputs(3)).isEmpty()); });
+            const size_t told = msgbox.shown().size();
+            EXPECT_FALSE(writeSplicedRun(inputs(3)).isEmpty());
+            EXPECT_EQ(fileBytes(out), whole);
+            EXPECT_EQ(msgbox.shown().size(), told);
+        }
+    }
 }
 
 // Each run's no data is told by its own header: here the lower run is a Ruvo log converted
@@ -901,6 +933,36 @@ TEST_F(SplicePageTest, SpliceNowWaitsForTheRunsOfTheListChosenAgain) {
         EXPECT_EQ(f.splicePrinted(), printed);
         EXPECT_EQ(QDir(projectDir()).entryList(QDir::Files), files);
     }
+}
+
+// YES refused by the disk leaves the window as it was before YES: the procedure with the run
+// number it will write, and YES and NO to make the splice again once there is room. The procedure
+// stayed printed but YES and NO were gone, so the splice had to be planned again.
+TEST_F(SplicePageTest, ASpliceTheDiskRefusedStaysInTheWindowToMakeAgain) {
+    using namespace testing_support;
+    recordNamedRun("BH1_K120_01.trv", {"Gamma"}, metres(0, 5));
+    recordNamedRun("BH1_K120_02.trv", {"Gamma"}, metres(3, 9));
+    frmFile& f = twoRunsChosen();
+    f.complotsplice_Click();
+    f.PtScroll->setValue(f.PtScroll->maximum() / 2);
+    f.comsetsplicept_Click();
+    f.comsplice_Click();
+    ASSERT_FALSE(f.picproceed->isHidden());
+    const QStringList planned = f.splicePrinted();
+    ASSERT_TRUE(planned.contains("    Run number will be 03"));
+    const QImage picture = f.picsplice->Image();
+    const int listed = f.entryCount();
+    expectRefusalToldOnce(msgbox, Refusal::FullDisk, 16384,
+                          "The splice file BH1_K120_03.trv is not written: the disk is full.",
+                          projectDir(), [&] { f.comproceedYES_Click(); });
+    EXPECT_FALSE(f.picproceed->isHidden());
+    EXPECT_EQ(f.splicePrinted(), planned);
+    EXPECT_TRUE(f.picsplice->Image() == picture);
+    EXPECT_EQ(f.entryCount(), listed);
+    f.comproceedYES_Click();
+    EXPECT_TRUE(f.picproceed->isHidden());
+    EXPECT_TRUE(lastOf(f.splicePrinted()).startsWith("    File output complete, new file size "));
+    EXPECT_EQ(holeOf(projectFile("BH1_K120_03.trv")).FileKind.trimmed(), "SPLICED");
 }
 
 TEST_F(SplicePageTest, DifferentToolsAskBeforeThePlot) {
