@@ -1,9 +1,10 @@
 #include "core/RegistrySettings.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "core/KeptFiles.h"
 #include "core/Settings.h"
 #include "platform/ErrorTrap.h"
+#include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
@@ -28,52 +30,27 @@ const QString kApp = "Tarvik";
 struct RegistrySettingsState {
     // The operator's hole while a demonstration shows another: "Section/Key" to the stored text.
     std::map<QString, QString> heldHole;
-    // The store's file holds what the program could not use (a value taken as its key's default)
-    // or read (a comment, a line of no key), which the next change, rewriting the whole file,
-    // drops: the file is kept beside it first.
-    bool unreadInFile = false;
+    // The keys whose stored values the program could not take (it took their defaults): a save
+    // that would change one of them on file keeps the file beside it first.
+    std::vector<std::pair<QString, QString>> refused;
+    // What was told of them ("Section/Key" and the value), each once.
+    QSet<QString> told;
+    // The store's file could not be read: told once.
+    bool readProblemTold = false;
 };
 RegistrySettingsState& registryState() {
     return platform::ownedState<RegistrySettingsState>();
 }
 
-// Keeps the store's file beside it, once, before a change drops what the program could not use or
-// read of it. A file that cannot be kept is told in the event log; the settings are saved all the
-// same (a folder that takes no copy takes no rewritten file either).
-void keepUnreadSettings() {
-    RegistrySettingsState& state = registryState();
-    if (!state.unreadInFile) return;
-    state.unreadInFile = false;
-    const QString path = platform::settingsFilePath();
-    if (!QFileInfo(path).isFile()) return;
-    try {
-        keepFileBeside(path, KeepHow::Copy, "replaced", "The settings file",
-                       " before the settings saved replace what could not be used of it");
-    } catch (const platform::RuntimeFault&) {
-        platform::resumeRoutine();
-        logstatus("The settings file " + QDir::toNativeSeparators(path) +
-                      " could not be kept beside it before the settings saved replace it",
-                  false, "RED");
-    }
-}
-
-// Notes that the store's file holds what the program could not use or read.
-void noteUnreadSettings() {
-    registryState().unreadInFile = true;
-    platform::setBeforeSettingsChange(keepUnreadSettings);
-}
-
-// Whether the store's file holds lines the store does not read, which a rewrite drops: comments,
-// and lines that are neither a section nor a key.
-bool holdsUnreadLines(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    for (const QByteArray& raw : file.readAll().split('\n')) {
-        const QByteArray line = raw.trimmed();
-        if (line.isEmpty() || (line.startsWith('[') && line.endsWith(']'))) continue;
-        if (line.startsWith(';') || line.startsWith('#') || !line.contains('=')) return true;
-    }
-    return false;
+// A save that failed: told once, in the event log and a message; the settings stay to be saved
+// again.
+void tellSettingsNotSaved(const QString& path, const QString& cause) {
+    const QString shown = QDir::toNativeSeparators(path);
+    logstatus("The settings could not be saved in " + shown + ": " + cause, false, "RED");
+    MsgBox("The settings could not be saved in the file\r\n\r\n" + shown + "\r\n\r\n" + cause +
+               ".\r\n\r\nThe file is left as it was; the program keeps the settings and saves "
+               "them again at the next save.",
+           vbOKOnly + vbExclamation, "Warning");
 }
 
 QString get(const char* section, const char* key, const QString& dflt) {
@@ -134,7 +111,13 @@ const qint16 kSearchCodes[] = {12, 34, 1, 2, 3, 4};
 // default.
 QString unreadable(const char* section, const char* key, const QString& value,
                    const QString& dflt) {
-    noteUnreadSettings();
+    RegistrySettingsState& state = registryState();
+    const std::pair<QString, QString> name{section, key};
+    if (std::find(state.refused.begin(), state.refused.end(), name) == state.refused.end())
+        state.refused.push_back(name);
+    const QString told = QString(section) + "/" + key + "\n" + value;
+    if (state.told.contains(told)) return dflt;
+    state.told.insert(told);
     logstatus(QString("Setting %1/%2 could not be used (\"%3\") - default \"%4\" taken")
                   .arg(section, key, value, dflt),
               true, "RED");
@@ -265,7 +248,20 @@ void loadregsettings() {
     const platform::RoutineScope routineScope("Utilities_loadregsettings");
     AppState& app = appState();
     Settings& now = settings();
-    if (holdsUnreadLines(platform::settingsFilePath())) noteUnreadSettings();
+    RegistrySettingsState& state = registryState();
+    const QString readProblem = platform::settingsReadProblem();
+    if (!readProblem.isEmpty() && !state.readProblemTold) {
+        state.readProblemTold = true;
+        const QString shown = QDir::toNativeSeparators(platform::settingsFilePath());
+        logstatus("The settings file " + shown + " could not be read: " + readProblem +
+                      ". The settings start from their defaults.",
+                  false, "RED");
+        MsgBox("The settings file could not be read:\r\n\r\n" + shown + "\r\n\r\n" +
+                   readProblem.left(1).toUpper() + readProblem.mid(1) +
+                   ".\r\n\r\nThe settings start from their defaults, and the file is left as it "
+                   "is.",
+               vbOKOnly + vbExclamation, "Warning");
+    }
 
     // Project: the projects root lies on the stored drive when it is still among the drives a
     // project can live on, else on the first of them.
@@ -321,7 +317,36 @@ void loadregsettings() {
     // option does: the search and the next save use what the setup window shows.
     app.VekSearch = storedFlag("Setup", "Search", true);
     const qint16 code = storedWhole("Setup", "VekComms", "12", -32768, 32767);
+    if (searchOption(code) < 0)
+        unreadable("Setup", "VekComms", get("Setup", "VekComms", "12"), CStr(int(searchCode(0))));
     app.VekComms = searchOption(code) < 0 ? searchCode(0) : code;
+}
+
+bool saveSettingsFile() {
+    RegistrySettingsState& state = registryState();
+    const QString path = platform::settingsFilePath();
+    // What the program could not take of the file is the person's: a save that replaces it keeps
+    // the file beside first, once, and without that copy does not happen.
+    const bool replacesRefused =
+        std::any_of(state.refused.begin(), state.refused.end(), [](const auto& name) {
+            return platform::settingChangesOnFile(kApp, name.first, name.second);
+        });
+    if (replacesRefused && QFileInfo(path).isFile()) {
+        try {
+            keepFileBeside(path, KeepHow::Copy, "replaced", "The settings file",
+                           " before the settings saved replace what could not be used of it");
+            state.refused.clear();
+        } catch (const platform::RuntimeFault& fault) {
+            platform::resumeRoutine();
+            tellSettingsNotSaved(
+                path, "it could not be kept beside it first (" + fault.description() + ")");
+            return false;
+        }
+    }
+    const QString problem = platform::syncSettings();
+    if (problem.isEmpty()) return true;
+    tellSettingsNotSaved(path, problem);
+    return false;
 }
 
 void saveregsettings() {
@@ -331,7 +356,7 @@ void saveregsettings() {
         const auto h = held.find(QString(v.section) + "/" + v.key);
         put(v.section, v.key, h != held.end() ? h->second : v.value);
     }
-    platform::syncSettings();
+    saveSettingsFile();
 }
 
 void holdHoleSettings() {
@@ -422,5 +447,5 @@ QString storedNumberText(const QString& section, const QString& key, const QStri
 
 void saveelksettings(const ElkSettingsBoxes& boxes) {
     for (const ElkField& f : kElkFields) put("ELK tool", f.key, (boxes.*f.box).Text());
-    platform::syncSettings();
+    saveSettingsFile();
 }

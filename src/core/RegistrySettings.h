@@ -9,11 +9,14 @@
 // back (at exit, at the setup window's OK, after the toolbar's box-search toggle).
 //
 // A stored value the program cannot use (not a number, an option the control does not offer, a
-// project name or hole id that would lead out of its folder) is replaced by that key's default,
-// with a red line in the event log, so a damaged store never stops the program from starting.
-// A change to the store rewrites its whole file: before the first change after such a value was
-// read, or while the file holds comments or lines of no key, the file is kept beside it
-// ("<name>.replaced-<date>", core/KeptFiles.h, never over an earlier copy), with an event-log line.
+// search code that stands for no search option, a project name or hole id that would lead out of
+// its folder) is replaced by that key's default, told once by name with a red line in the event
+// log, so a damaged store never stops the program from starting. A save changes only what the
+// program changed (platform/Settings.h); before a save that would replace such a value on file,
+// the file is kept beside it ("<name>.replaced-<date>", core/KeptFiles.h, never over an earlier
+// copy), with an event-log line, and a file that cannot be kept is not saved over. A save the
+// disk refuses is told once (a red line and a "Warning" message naming the file and the cause);
+// the settings stay, to be saved at the next save.
 
 #include <QString>
 
@@ -38,6 +41,10 @@ StoredSettingsHooks& storedSettingsHooks();
 // The four sections, into and out of the settings.
 void loadregsettings();
 void saveregsettings();
+// Writes what the settings changed to the store's file, keeping the file beside first when the
+// save replaces a value the program could not take; a save that fails is told. False when the
+// file was not written.
+bool saveSettingsFile();
 // While a demonstration replays a file, the hole it shows (id, drillers and casing depths,
 // sampling, direction, depth units) is not the operator's: `holdHoleSettings` notes the
 // operator's values as a save would store them, and every save until `releaseHoleSettings`
