@@ -482,6 +482,16 @@ bool settingChangesOnFile(const QString& appName, const QString& section, const 
     return s.settings.value(name) != s.onDisk.value(name);
 }
 
+// The file a save replaces: the settings file itself, or the file a link at its name leads to
+// (a person who keeps the settings with their own, elsewhere), replaced in that file's folder and
+// the link left as it stands. A link to nothing, or to what is no file, is saved through by no
+// one: the save is refused naming the link.
+QString savedFilePath(const QString& path) {
+    if (entryKind(path) != EntryKind::Link) return path;
+    const QString target = QFileInfo(path).canonicalFilePath();
+    return !target.isEmpty() && entryKind(target) == EntryKind::File ? target : path;
+}
+
 QString syncSettings() {
     Store& s = store();
     if (!s.loaded || s.changes.empty()) return {};
@@ -499,7 +509,7 @@ QString syncSettings() {
     if (out != now) {
         QDir().mkpath(QFileInfo(path).path());
         try {
-            replaceFileAtomically(path, out);
+            replaceFileAtomically(savedFilePath(path), out);
         } catch (const RuntimeFault& fault) {
             return fault.description();
         }

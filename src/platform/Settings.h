@@ -45,9 +45,11 @@ QString settingsReadProblem();
 // its line).
 bool settingChangesOnFile(const QString& appName, const QString& section, const QString& key);
 // Writes what changed since the file was read or last written, through a file of its own in the
-// same folder put in place only once whole. Were the file changed meanwhile by someone else, the
-// changes are made to it as it now stands. Returns why it could not be written, in words for a
-// sentence, with nothing changed on disk and the changes kept for the next save; empty when the
-// file holds them (or nothing had changed).
+// same folder put in place only once whole. A link at the file's name (settings kept with the
+// user's own, elsewhere) is read through and saved through: the file it leads to is replaced, in
+// its own folder, and the link stays; a link to nothing or to what is no file is refused. Were the
+// file changed meanwhile by someone else, the changes are made to it as it now stands. Returns why
+// it could not be written, in words for a sentence, with nothing changed on disk and the changes
+// kept for the next save; empty when the file holds them (or nothing had changed).
 QString syncSettings();
 }  // namespace platform

@@ -215,38 +215,60 @@ TEST_F(SettingsFileTest, ASaveTheDiskRefusesLeavesTheFileAndSavesLater) {
 }
 
 // What holds the file's name and is no file is neither waited on nor written over: the store
-// starts empty and says why, and a save says why it did not happen. A link to a file elsewhere is
-// read, never written through.
+// starts empty and says why, and a save says why it did not happen. Nor is a link to nothing or to
+// a FIFO saved through.
 TEST_F(SettingsFileTest, AnEntryThatIsNoFileIsNeitherWaitedOnNorReplaced) {
-    const QString elsewhere = root() + "/elsewhere.ini";
-    const QByteArray linked = "[Tarvik]\nHole\\Company=Linked\n";
-    write(elsewhere, linked);
+    const QString pipe = root() + "/pipe";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     struct Case {
         const char* what;
         std::function<bool()> make;
-        const char* problem;  // how the read problem begins; empty: the file is read
-        const char* company;  // as read
+        const char* problem;  // how the read problem begins
     } const cases[] = {
         {"a FIFO", [&] { return ::mkfifo(QFile::encodeName(path()).constData(), 0600) == 0; },
-         "it is a FIFO", "<missing>"},
-        {"a folder", [&] { return QDir().mkpath(path()); }, "it is a folder", "<missing>"},
-        {"a link to a file elsewhere", [&] { return QFile::link(elsewhere, path()); }, "",
-         "Linked"},
+         "it is a FIFO"},
+        {"a folder", [&] { return QDir().mkpath(path()); }, "it is a folder"},
+        {"a link to nothing", [&] { return QFile::link(root() + "/nothing.ini", path()); },
+         "it is a link to a file that is not there"},
+        {"a link to a FIFO", [&] { return QFile::link(pipe, path()); }, "it is a link to "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(c.make());
+        const platform::EntryKind kind = (c.make(), platform::entryKind(path()));
+        ASSERT_NE(kind, platform::EntryKind::File);
         reopen();
-        EXPECT_TRUE(QString(c.problem).isEmpty()
-                        ? platform::settingsReadProblem().isEmpty()
-                        : platform::settingsReadProblem().startsWith(c.problem))
+        EXPECT_TRUE(platform::settingsReadProblem().startsWith(c.problem))
             << platform::settingsReadProblem().toStdString();
-        EXPECT_EQ(GetSetting("Tarvik", "Hole", "Company", "<missing>"), c.company);
+        EXPECT_EQ(GetSetting("Tarvik", "Hole", "Company", "<missing>"), "<missing>");
         SaveSetting("Tarvik", "Hole", "Company", "Mine");
         EXPECT_FALSE(platform::syncSettings().isEmpty());
-        EXPECT_NE(platform::entryKind(path()), platform::EntryKind::File);
-        EXPECT_EQ(bytesOf(elsewhere), linked);
+        EXPECT_EQ(platform::entryKind(path()), kind);
+        EXPECT_FALSE(QFile::exists(root() + "/nothing.ini"));
+        EXPECT_EQ(platform::entryKind(pipe), platform::EntryKind::Special);
         QFile::remove(path());
         QDir(path()).removeRecursively();
     }
+}
+
+// Settings kept with the user's own files elsewhere, behind a link at the file's name: read
+// through the link, and saved to the file it leads to, replaced whole in that file's folder; the
+// link stays as it is.
+TEST_F(SettingsFileTest, ALinkToTheSettingsKeptElsewhereIsSavedThrough) {
+    const QString elsewhere = root() + "/dotfiles/tarvik.ini";
+    ASSERT_TRUE(QDir().mkpath(root() + "/dotfiles"));
+    write(elsewhere, "; mine\n[Tarvik]\nHole\\Company=Linked\nHole\\Operator=Jo\n");
+    ASSERT_TRUE(QFile::link(elsewhere, path()));
+    reopen();
+    EXPECT_EQ(platform::settingsReadProblem(), "");
+    EXPECT_EQ(GetSetting("Tarvik", "Hole", "Company", "<missing>"), "Linked");
+    SaveSetting("Tarvik", "Hole", "Company", "Mine");
+    EXPECT_EQ(platform::syncSettings(), "");
+    EXPECT_EQ(platform::entryKind(path()), platform::EntryKind::Link);
+    EXPECT_EQ(QFile::symLinkTarget(path()), elsewhere);
+    EXPECT_EQ(bytesOf(elsewhere), "; mine\n[Tarvik]\nHole\\Company=Mine\nHole\\Operator=Jo\n");
+    EXPECT_EQ(QDir(root() + "/dotfiles")
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+              QStringList{"tarvik.ini"});
+    reopen();
+    EXPECT_EQ(GetSetting("Tarvik", "Hole", "Company", "<missing>"), "Mine");
 }
