@@ -37,19 +37,31 @@ struct RegistrySettingsState {
     QSet<QString> told;
     // The store's file could not be read: told once.
     bool readProblemTold = false;
+    // The last save was refused: a spell of refused saves, told at its first.
+    bool saveRefused = false;
 };
 RegistrySettingsState& registryState() {
     return platform::ownedState<RegistrySettingsState>();
 }
 
-// A save that failed: told once, in the event log and a message; the settings stay to be saved
-// again.
-void tellSettingsNotSaved(const QString& path, const QString& cause) {
+// A save that failed. A spell of refused saves (a full disk, a settings file that cannot be read)
+// is told at its first, in the event log and a message, and its end in the event log; the
+// settings stay to be saved again. A save at exit, the last, is told whatever came before it: what
+// it could not save is lost.
+void tellSettingsNotSaved(const QString& path, const QString& cause, SettingsSave when) {
+    RegistrySettingsState& state = registryState();
+    const bool told = state.saveRefused;
+    state.saveRefused = true;
+    if (told && when == SettingsSave::WhileRunning) return;
     const QString shown = QDir::toNativeSeparators(path);
     logstatus("The settings could not be saved in " + shown + ": " + cause, false, "RED");
-    MsgBox("The settings could not be saved in the file\r\n\r\n" + shown + "\r\n\r\n" + cause +
-               ".\r\n\r\nThe file is left as it was; the program keeps the settings and saves "
-               "them again at the next save.",
+    MsgBox("The settings could not be saved in the file\r\n\r\n" + shown + "\r\n\r\n" +
+               cause.left(1).toUpper() + cause.mid(1) + ".\r\n\r\n" +
+               (when == SettingsSave::AtExit
+                    ? "The file is left as it was; the settings changed since it was last saved "
+                      "are not kept."
+                    : "The file is left as it was; the program keeps the settings and saves "
+                      "them again at the next save."),
            vbOKOnly + vbExclamation, "Warning");
 }
 
@@ -322,7 +334,7 @@ void loadregsettings() {
     app.VekComms = searchOption(code) < 0 ? searchCode(0) : code;
 }
 
-bool saveSettingsFile() {
+bool saveSettingsFile(SettingsSave when) {
     RegistrySettingsState& state = registryState();
     const QString path = platform::settingsFilePath();
     // What the program could not take of the file is the person's: a save that replaces it keeps
@@ -339,24 +351,31 @@ bool saveSettingsFile() {
         } catch (const platform::RuntimeFault& fault) {
             platform::resumeRoutine();
             tellSettingsNotSaved(
-                path, "it could not be kept beside it first (" + fault.description() + ")");
+                path, "it could not be kept beside it first (" + fault.description() + ")", when);
             return false;
         }
     }
     const QString problem = platform::syncSettings();
-    if (problem.isEmpty()) return true;
-    tellSettingsNotSaved(path, problem);
-    return false;
+    if (!problem.isEmpty()) {
+        tellSettingsNotSaved(path, problem, when);
+        return false;
+    }
+    if (state.saveRefused) {
+        state.saveRefused = false;
+        logstatus("The settings are saved in " + QDir::toNativeSeparators(path) + " again.", false,
+                  "BLK");
+    }
+    return true;
 }
 
-void saveregsettings() {
+void saveregsettings(SettingsSave when) {
     const platform::RoutineScope routineScope("Utilities_saveregsettings");
     const std::map<QString, QString>& held = registryState().heldHole;
     for (const StoredValue& v : valuesToStore()) {
         const auto h = held.find(QString(v.section) + "/" + v.key);
         put(v.section, v.key, h != held.end() ? h->second : v.value);
     }
-    saveSettingsFile();
+    saveSettingsFile(when);
 }
 
 void holdHoleSettings() {

@@ -651,10 +651,11 @@ TEST_F(RegistrySettingsTest, AFileWithWhatCouldNotBeUsedIsKeptBesideBeforeTheFir
     platform::setSettingsFile(root() + "/settings.ini");
 }
 
-// A save on a full disk is told, once a save, and changes nothing on disk: not the file, and no
-// copy beside it. The program keeps what it could not save; once there is room the next save
-// keeps the file beside it first (a value the program could not take is replaced) and writes
-// the settings, the person's comment still there.
+// Saves on a full disk change nothing on disk: not the file, and no copy beside it. The spell of
+// refusals is told once, however many saves it refuses, and a save at exit (the last) again, as
+// what it cannot save is lost. The program keeps what it could not save; once there is room the
+// next save ends the spell, keeps the file beside it first (a value the program could not take is
+// replaced) and writes the settings, the person's comment still there.
 TEST_F(RegistrySettingsTest, ASaveOnAFullDiskIsToldAndTheNextOneKeepsTheFileFirst) {
     const QString path = root() + "/full/Tarvik.ini";
     ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
@@ -667,25 +668,34 @@ TEST_F(RegistrySettingsTest, ASaveOnAFullDiskIsToldAndTheNextOneKeepsTheFileFirs
     platform::setSettingsFile(path);
     loadregsettings();
     s.showSettings();
-    s.Company.setText("Ridge Drilling");
-    for (int save = 0; save < 2; ++save) {
-        // The event log shares the disk: its own refusal is told once, with the first.
-        if (save == 0) msgbox.expect(vbOK, "The event log could not be written");
-        msgbox.expect(vbOK, "The settings could not be saved in the file\r\n\r\n" +
-                                QDir::toNativeSeparators(path));
+    const QString told =
+        "The settings could not be saved in the file\r\n\r\n" + QDir::toNativeSeparators(path);
+    // The event log shares the disk: its own refusal is told once, with the first.
+    msgbox.expect(vbOK, "The event log could not be written");
+    msgbox.expect(vbOK, told);
+    for (int save = 0; save < 4; ++save) {
+        SCOPED_TRACE(save);
+        const SettingsSave when = save < 3 ? SettingsSave::WhileRunning : SettingsSave::AtExit;
+        if (when == SettingsSave::AtExit) msgbox.expect(vbOK, told);
+        s.Company.setText("Ridge Drilling " + CStr(save));
         {
             // Not even a copy of the file fits.
             testing_support::FileSizeLimit limit(file.size() - 1);
-            saveregsettings();
+            saveregsettings(when);
         }
-        EXPECT_EQ(msgbox.transcript().count("The settings could not be saved"), save + 1)
-            << "told once a save";
+        EXPECT_EQ(msgbox.transcript().count("The settings could not be saved"),
+                  when == SettingsSave::AtExit ? 2 : 1);
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), file);
         EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::Files), QStringList{"Tarvik.ini"});
     }
+    EXPECT_TRUE(msgbox.transcript().contains("saves them again at the next save"));
+    EXPECT_TRUE(msgbox.last().prompt.endsWith(
+        "; the settings changed since it was last saved are not kept."))
+        << msgbox.transcript().toStdString();
     EXPECT_EQ(loggedTexts().filter("The settings could not be saved in ").size(), 2);
+    EXPECT_TRUE(loggedTexts().filter(" again.").isEmpty());
 
     saveregsettings();
     const QString kept = path + ".replaced-" + Format(Now(), "dd-mmm-yyyy");
@@ -696,7 +706,9 @@ TEST_F(RegistrySettingsTest, ASaveOnAFullDiskIsToldAndTheNextOneKeepsTheFileFirs
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray saved = f.readAll();
     EXPECT_TRUE(saved.startsWith("; set up by the office\n[Tarvik]\n")) << saved.toStdString();
-    EXPECT_TRUE(saved.contains("Hole\\Company=Ridge Drilling\n")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("Hole\\Company=Ridge Drilling 3\n")) << saved.toStdString();
     EXPECT_TRUE(saved.contains("Setup\\Search=True\n")) << saved.toStdString();
+    EXPECT_EQ(lastOf(loggedTexts()),
+              "The settings are saved in " + QDir::toNativeSeparators(path) + " again.");
     platform::setSettingsFile(root() + "/settings.ini");
 }
