@@ -325,13 +325,11 @@ void loadregsettings() {
     now.ShowMagneticMarker = storedWhole("WinchTool", "Magnetic Marker", "0", 0, 1) != 0;
     platform::setStep(1);
 
-    // Setup. A code no search option stands for is taken as the first option's, as choosing that
-    // option does: the search and the next save use what the setup window shows.
+    // Setup. A code no search option stands for is kept as it stands: the setup window shows the
+    // first option, the search looks where that option does, and a save writes the code back
+    // unchanged (choosing an option replaces it).
     app.VekSearch = storedFlag("Setup", "Search", true);
-    const qint16 code = storedWhole("Setup", "VekComms", "12", -32768, 32767);
-    if (searchOption(code) < 0)
-        unreadable("Setup", "VekComms", get("Setup", "VekComms", "12"), CStr(int(searchCode(0))));
-    app.VekComms = searchOption(code) < 0 ? searchCode(0) : code;
+    app.VekComms = storedWhole("Setup", "VekComms", "12", -32768, 32767);
 }
 
 bool saveSettingsFile(SettingsSave when) {

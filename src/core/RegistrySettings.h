@@ -9,14 +9,14 @@
 // back (at exit, at the setup window's OK, after the toolbar's box-search toggle).
 //
 // A stored value the program cannot use (not a number, an option the control does not offer, a
-// search code that stands for no search option, a project name or hole id that would lead out of
-// its folder) is replaced by that key's default, told once by name with a red line in the event
-// log, so a damaged store never stops the program from starting. A save changes only what the
-// program changed (platform/Settings.h); before a save that would replace such a value on file,
-// the file is kept beside it ("<name>.replaced-<date>", core/KeptFiles.h, never over an earlier
-// copy), with an event-log line, and a file that cannot be kept is not saved over. A save the
-// disk refuses is told once a spell of refusals (a red line and a "Warning" message naming the
-// file and the cause), and at exit; the settings stay, to be saved at the next save.
+// project name or hole id that would lead out of its folder) is replaced by that key's default,
+// told once by name with a red line in the event log, so a damaged store never stops the program
+// from starting. A save changes only what the program changed (platform/Settings.h); before a save
+// that would replace such a value on file, the file is kept beside it ("<name>.replaced-<date>",
+// core/KeptFiles.h, never over an earlier copy), with an event-log line, and a file that cannot be
+// kept is not saved over. A save the disk refuses is told once a spell of refusals (a red line and
+// a "Warning" message naming the file and the cause), and at exit; the settings stay, to be saved
+// at the next save.
 
 #include <QString>
 

@@ -249,13 +249,13 @@ TEST_F(RegistrySettingsTest, MetresWithDepthSamplingKeepsTheStoredStep) {
     EXPECT_FALSE(s.loginches.Visible());
 }
 
-TEST_F(RegistrySettingsTest, StoredSearchCodeSelectsItsOptionAndAnUnknownCodeBecomesTheFirsts) {
+TEST_F(RegistrySettingsTest, StoredSearchCodeSelectsItsOptionAndAnUnknownCodeIsKept) {
     const struct {
         const char* stored;
         int option;
         qint16 code;
-    } cases[] = {{"12", 0, 12}, {"34", 1, 34}, {"1", 2, 1},  {"2", 3, 2},
-                 {"3", 4, 3},   {"4", 5, 4},   {"7", 0, 12}, {"2.5", 3, 2}};
+    } cases[] = {{"12", 0, 12}, {"34", 1, 34}, {"1", 2, 1},   {"2", 3, 2},  {"3", 4, 3},
+                 {"4", 5, 4},   {"7", 0, 7},   {"-3", 0, -3}, {"2.5", 3, 2}};
     for (const auto& c : cases) {
         platform::resetAllState();
         installStoredEquipment();
@@ -296,8 +296,6 @@ TEST_F(RegistrySettingsTest, AnUnusableStoredValueFallsBackToItsDefaultWithARedL
         {"WinchTool", "Magnetic Marker", "1.5"},
         {"Setup", "VekComms", "COM1"},
         {"Setup", "VekComms", "99999"},
-        // A code no search option stands for: taken as the first option's, and said so.
-        {"Setup", "VekComms", "7"},
         {"Setup", "Search", "maybe"},
         {"WinchTool", "DepthUnits", "Yards"},
         {"WinchTool", "SamplingMethod", "SPEED"},
@@ -601,8 +599,8 @@ TEST_F(RegistrySettingsTest, AFileWithWhatCouldNotBeUsedIsKeptBesideBeforeTheFir
         {"a switch of inf", "[Tarvik]\nSetup\\Search=inf\n", "Setup\\Search=True\n", true},
         {"a number of no number", "[Tarvik]\nWinchTool\\AllowLogging=yes\n",
          "WinchTool\\AllowLogging=1\n", true},
-        {"a search code of no option", "[Tarvik]\nSetup\\VekComms=7\n", "Setup\\VekComms=12\n",
-         true},
+        {"a search code of no option", "[Tarvik]\nSetup\\VekComms=7\n", "Setup\\VekComms=7\n",
+         false},
         {"a comment", "; the office's settings\n[Tarvik]\nSetup\\Search=False\n",
          "; the office's settings\n[Tarvik]\n", false},
         {"a line of no key", "[Tarvik]\nSetup\\Search=False\nthe end\n", "the end\n", false},
