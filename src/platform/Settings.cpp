@@ -319,7 +319,9 @@ class IniDocument {
                 m.kind = LineMeaning::Comment;
             } else if (t.startsWith('[')) {
                 const qsizetype close = t.lastIndexOf(']');
-                section = unescapedKey(t.mid(1, close > 0 ? close - 1 : t.size() - 1));
+                // Blanks inside the brackets are no part of the name ("[ Tarvik ]").
+                section = unescapedKey(
+                    withoutOuterBlanks(t.mid(1, close > 0 ? close - 1 : t.size() - 1)));
                 // The section of keys with no section of their own.
                 if (section == "General") section.clear();
                 m.kind = LineMeaning::Section;

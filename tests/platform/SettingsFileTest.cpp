@@ -188,6 +188,61 @@ TEST_F(SettingsFileTest, WhatAPersonWroteIsReadAsWrittenAndKeptAsWritten) {
     EXPECT_EQ(GetSetting("Tarvik", "Hole", "Company"), "Acme; Ltd");
 }
 
+// The ways a person writes a section or a key line that the program read before are read as it
+// read them: blanks around names, "=" and values, a section's name in brackets with blanks, a key
+// under a section of its path, a key of a blank, escapes the program writes, line ends, "@".
+TEST_F(SettingsFileTest, AKeyAPersonWroteIsReadAsTheProgramReadItBefore) {
+    const struct {
+        const char* file;
+        const char* section;
+        const char* key;
+    } cases[] = {
+        {"[Tarvik]\nHole\\Company = Acme \n", "Hole", "Company"},
+        {"[Tarvik]\n  Hole\\Company\t=\tAcme\n", "Hole", "Company"},
+        {"[ Tarvik ]\nHole\\Company=Acme\n", "Hole", "Company"},
+        {"  [Tarvik]  \nHole\\Company=Acme\n", "Hole", "Company"},
+        {"[Tarvik] ; the office's\nHole\\Company=Acme\n", "Hole", "Company"},
+        {"[tarvik]\nHole\\Company=Acme\n", "Hole", "Company"},
+        {"[Tarvik]\nhole\\company=Acme\n", "Hole", "Company"},
+        {"[Tarvik]\nHole/Company=Acme\n", "Hole", "Company"},
+        {"[Tarvik/Hole]\nCompany=Acme\n", "Hole", "Company"},
+        {"[Tarvik\\Hole]\nCompany=Acme\n", "Hole", "Company"},
+        {"[Tarvik]\nHole\\ Company=Acme\n", "Hole", "Company"},
+        {"[Tarvik]\nHole\\Comp%61ny=Acme\n", "Hole", "Company"},
+        {"[Tarvik]\nWinchTool\\Magnetic Marker=1\n", "WinchTool", "Magnetic Marker"},
+        {"[Tarvik]\nWinchTool\\Magnetic%20Marker=1\n", "WinchTool", "Magnetic Marker"},
+        {"[Tarvik]\nHole\\Company=\"Acme Ltd\"\n", "Hole", "Company"},
+        {"[Tarvik]\nHole\\Company=\t\"Acme\"\t\n", "Hole", "Company"},
+        {"[Tarvik]\nHole\\Company=Acme\\nLtd\n", "Hole", "Company"},
+        {"[Tarvik]\nHole\\Company=a\\tb\n", "Hole", "Company"},
+        {"[Tarvik]\nHole\\Company=\\\"quoted\\\"\n", "Hole", "Company"},
+        {"[Tarvik]\nHole\\Company=\"\"\n", "Hole", "Company"},
+        {"[Tarvik]\nHole\\Company=\n", "Hole", "Company"},
+        {"[Tarvik]\nHole\\Company='Acme'\n", "Hole", "Company"},
+        {"[Tarvik]\nHole\\Company=%41\n", "Hole", "Company"},
+        {"[Tarvik]\nHole\\Company=@Acme\n", "Hole", "Company"},
+        {"[Tarvik]\nHole\\Company=Acme # and sons\n", "Hole", "Company"},
+        {"[Tarvik]\n#Hole\\Company=Acme\n", "Hole", "Company"},
+        {"[Tarvik]\nHole\\Company=Soci\xC3\xA9t\xC3\xA9\n", "Hole", "Company"},
+        {"[Tarvik]\r\nHole\\Company=Acme\r\n", "Hole", "Company"},
+        {"[Tarvik]\nHole\\Company=Acme\n[Tarvik]\nHole\\Company=Other\n", "Hole", "Company"},
+        {"[Tarvik]\nSetup\\VekComms= 34\n", "Setup", "VekComms"},
+        {"[Tarvik]\nSetup\\Search=true\n", "Setup", "Search"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString before = root() + QString("/before-%1.ini").arg(++n);
+        write(before, c.file);
+        const QString read = QSettings(before, QSettings::IniFormat)
+                                 .value(QString("Tarvik/") + c.section + "/" + c.key, "<missing>")
+                                 .toString();
+        write(path(), c.file);
+        reopen();
+        EXPECT_EQ(GetSetting("Tarvik", c.section, c.key, "<missing>"), read);
+    }
+}
+
 // A save the disk refuses changes nothing on disk and is told; the settings stay to be saved, and
 // are, once there is room. A file changed by someone else meanwhile keeps their change.
 TEST_F(SettingsFileTest, ASaveTheDiskRefusesLeavesTheFileAndSavesLater) {
