@@ -144,10 +144,12 @@ void beginRefusal(const QString& path, const QString& cause) {
 }
 
 // Writes the held lines, oldest first, each day's lines in one append that the file takes whole
-// or not at all. True when none is left held.
+// or not at all. While the file refuses, the oldest line alone tries it first, so that a line
+// logged meanwhile costs one short append, however much is held. True when none is left held.
 bool writeHeldLines() {
     EventLogState& s = state();
     ensureRunHistoryFolder();
+    bool trying = s.refusing;
     while (!s.held.empty()) {
         const QString path = s.held.front().path;
         QStringList asAdded, asBegun;
@@ -155,7 +157,7 @@ bool writeHeldLines() {
         size_t n = 0;
         qsizetype size = 0;
         qint64 written = 0;
-        for (; n < s.held.size() && s.held[n].path == path; ++n) {
+        for (; n < s.held.size() && s.held[n].path == path && !(trying && n == 1); ++n) {
             const HeldLine& line = s.held[n];
             const QString text = heldText(line);
             if (separatorLine(text)) asAdded << QString();
@@ -175,6 +177,7 @@ bool writeHeldLines() {
             beginRefusal(path, cause);
             return false;
         }
+        trying = false;
         s.held.erase(s.held.begin(), s.held.begin() + std::ptrdiff_t(n));
         s.heldCharacters -= size;
         if (s.refusing) s.heldInSpell += written;
