@@ -636,6 +636,9 @@ void IntroScreen::startUp() {
     Wait(50);
 
     platform::setStep(4);
+    // What holds the names of the event log and the errors file is known before the first line
+    // is written (a FIFO there once held the start-up for ever).
+    checkRunHistoryFiles();
     loadregsettings();
     setupModel().showSettings();
     showSearchTick();

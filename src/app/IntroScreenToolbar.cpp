@@ -156,7 +156,7 @@ void IntroScreen::exitRoad() {
     if (!app.ConfirmExit) {
         // A demonstration's hole is never stored as the operator's.
         putBackHoleAfterDemo();
-        saveregsettings();
+        saveregsettings(SettingsSave::AtExit);
         setDepthPoll(false);
         const qint32 port = linkState().VekPort;
         if (port > 0) ComClose(port);

@@ -312,12 +312,84 @@ QString fromFileText(const QByteArray& bytes) {
     return QString::fromLatin1(bytes);
 }
 
-void appendTextLines(const QString& path, const QStringList& lines) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) faultFor(f);
+namespace {
+
+// Why a file could not be written, by the system's reason, for a sentence about it.
+QString appendRefusal(int error, const QString& path) {
+    switch (error) {
+        case ENOSPC:
+            return QStringLiteral("the disk is full");
+        case EDQUOT:
+            return QStringLiteral("the disk quota of this user is used up");
+        case EFBIG:
+            return QStringLiteral("the file has reached the largest size allowed");
+        case EIO:
+            return QStringLiteral("the disk failed to write it (an input/output error)");
+        case EROFS:
+            return QStringLiteral("the disk is read-only");
+        case EACCES:
+        case EPERM:
+            return QStringLiteral("this user may not write it");
+        case ELOOP:
+            return "it is " + entryProblem(path) + ", not a file";
+        case ENOENT:
+            return QStringLiteral("its folder is not there");
+        case ENOTDIR:
+            return QStringLiteral("a file stands where its folder belongs");
+        default:
+            return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+// Writes all of bytes at the end of fd; 0, or the system's reason it could not.
+int writeAll(int fd, const QByteArray& bytes) {
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return EIO;
+        done += n;
+    }
+    return 0;
+}
+
+}  // namespace
+
+QString appendTextLines(const QString& path, const QStringList& lines, const QStringList& whenNew) {
+    const QByteArray name = QFile::encodeName(path);
+    // What holds the name and is no file is left as it is: a FIFO would be the first thing another
+    // program could be waiting on, and a link would take the lines out of the run-history folder.
+    if (entryKind(path) != EntryKind::Missing && entryKind(path) != EntryKind::File)
+        return "it is " + entryProblem(path) + ", not a file";
+    const int flags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    bool made = false;
+    int fd = ::open(name.constData(), flags);
+    if (fd < 0 && errno == ENOENT) {
+        fd = ::open(name.constData(), flags | O_CREAT | O_EXCL, 0666);
+        made = fd >= 0;
+    }
+    if (fd < 0) return appendRefusal(errno, path);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return "it is " + entryProblem(path) + ", not a file";
+    }
     QByteArray out;
-    for (const QString& line : lines) out += toFileText(line) + "\r\n";
-    if (f.write(out) != out.size() || !f.flush()) faultFor(f);
+    for (const QString& line : (st.st_size == 0 && !whenNew.isEmpty()) ? whenNew : lines)
+        out += toFileText(line) + "\r\n";
+    int error = writeAll(fd, out);
+    // Whatever part of the lines reached the file is taken back: the next append, once there is
+    // room, starts at the end of the last whole one. (A disk that cannot even shorten the file
+    // is told by the write's own reason.)
+    if (error != 0 && ::ftruncate(fd, st.st_size) != 0) {
+        ::close(fd);
+        return appendRefusal(error, path);
+    }
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0) return {};
+    if (made) ::unlink(name.constData());
+    return appendRefusal(error, path);
 }
 
 }  // namespace platform

@@ -106,7 +106,15 @@ void replaceFileAtomically(const QString& path, const QByteArray& bytes);
 // Text files the program writes: single-byte text (Latin-1), every line ending in CR LF.
 QByteArray toFileText(const QString& text);
 QString fromFileText(const QByteArray& bytes);
-// Appends lines, each followed by CR LF; creates the file when missing. Faults on failure.
-void appendTextLines(const QString& path, const QStringList& lines);
+// Appends lines, each followed by CR LF, to the regular file at path (made when missing), whole
+// or not at all: a write the disk refuses part-way is taken back, and a file this call made and
+// could not fill is removed, so the file holds only whole appends. When the file is new (missing
+// or empty) `whenNew` is written in place of `lines`, if given (a new file's heading and the lines
+// as they begin a file). Never faults, never waits and never follows a link at path: an entry
+// there that is no regular file (a link, a folder, a FIFO) is refused untouched. Returns why the
+// lines were not appended, in words for a sentence ("the disk is full", "it is a FIFO (a named
+// pipe), not a file"); empty when they were.
+QString appendTextLines(const QString& path, const QStringList& lines,
+                        const QStringList& whenNew = {});
 
 }  // namespace platform

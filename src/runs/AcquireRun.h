@@ -21,6 +21,7 @@
 
 #include <vector>
 
+#include "core/EventLog.h"
 #include "core/Settings.h"
 #include "datafiles/RunFileRecords.h"
 #include "link/ScanStream.h"
@@ -179,12 +180,14 @@ struct AcquireRunState {
 
 AcquireRunState& acquireRunState();
 
-// Sets `RunGoing` for its lifetime: however a run is left, the flag is cleared.
+// Sets `RunGoing` for its lifetime: however a run is left, the flag is cleared. Meanwhile the
+// event log's message of a disk that refuses it waits, as a message would hold the run.
 struct RunGoingFlag {
     RunGoingFlag() { acquireRunState().RunGoing = true; }
     ~RunGoingFlag() { acquireRunState().RunGoing = false; }
     RunGoingFlag(const RunGoingFlag&) = delete;
     RunGoingFlag& operator=(const RunGoingFlag&) = delete;
+    EventLogMessagesWait messagesWait;
 };
 
 // The error kind of a run that ended because the disk refused a run-file write (beside the frame
