@@ -62,8 +62,8 @@ std::vector<PrintedLogName> printedLogNames() {
 HeadingType printerHeadingType(const platform::PrinterInfo& printer) {
     auto measure = std::make_shared<platform::Canvas>(0, 0);
     const double tppY = printer.TwipsPerPixelY();
-    const float pxX = platform::devicePixelsPerMm(printer.TwipsPerPixelX()),
-                pxY = platform::devicePixelsPerMm(tppY);
+    const PrintPage page = PrintPage::of(*measure, printer);
+    const float pxX = page.pxX, pxY = page.pxY;
     const auto extent = [measure, tppY](double points, const QString& text) {
         platform::LOGFONT lf;
         lf.lfFaceName = QStringLiteral("Arial");
