@@ -60,8 +60,8 @@ TEST(LogNamesTest, ANameTooWideForItsHeadingIsCutOnlySoFarAsItTellsItsLogApart) 
              // A log plotted twice is one log: its own name does not hold it back.
              Case{"GAMMA", "", {"GAMMA", "GAMMA"}, 4, "GAM", true},
          }) {
-        const ShownName shown = tellingName(c.name, c.run, wholeNames(c.shownWith), characters,
-                                            c.room, QString(), cut);
+        const ShownName shown =
+            tellingName(c.name, c.run, wholeNames(c.shownWith), characters, c.room, QString(), cut);
         EXPECT_EQ(shown.text, c.shown) << c.name.toStdString() << " in " << c.room;
         EXPECT_EQ(shown.fits, c.fits) << c.name.toStdString() << " in " << c.room;
     }
@@ -89,8 +89,7 @@ TEST(LogNamesTest, EveryNameOfAHeadingsLogsReadsApartInEveryRoom) {
                 shown << s.text;
                 EXPECT_FALSE(s.text.isEmpty()) << name.toStdString();
             }
-            EXPECT_EQ(shown.removeDuplicates(), 0)
-                << set.join(", ").toStdString() << " in " << room << ": "
-                << shown.join(" | ").toStdString();
+            EXPECT_EQ(shown.removeDuplicates(), 0) << set.join(", ").toStdString() << " in " << room
+                                                   << ": " << shown.join(" | ").toStdString();
         }
 }

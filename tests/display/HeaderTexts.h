@@ -59,8 +59,8 @@ inline QStringList headingProblems(const std::vector<HeaderText>& texts, int lef
                                    QString& name) {
     QStringList problems;
     const auto where = [&](const HeaderText& t) {
-        return "\"" + t.text + "\" at (" + QString::number(t.left) + ", " +
-               QString::number(t.top) + ")";
+        return "\"" + t.text + "\" at (" + QString::number(t.left) + ", " + QString::number(t.top) +
+               ")";
     };
     name.clear();
     for (const HeaderText& t : texts)
@@ -73,8 +73,8 @@ inline QStringList headingProblems(const std::vector<HeaderText>& texts, int lef
     const HeaderText swatch{QString(), left + 2, 2, left + 12, 12, 0};
     for (size_t k = 0; k < texts.size(); ++k) {
         const HeaderText& t = texts[k];
-        if (t.pixels < leastPixels) problems << where(t) + " in a type of " +
-                                                    QString::number(t.pixels) + " pixels";
+        if (t.pixels < leastPixels)
+            problems << where(t) + " in a type of " + QString::number(t.pixels) + " pixels";
         if (t.left < left || t.right > left + width - 1 || t.bottom > 29)
             problems << where(t) + " past the column or the strip";
         if (t.meets(swatch)) problems << where(t) + " over the swatch";
