@@ -41,6 +41,12 @@ TEST(LogNamesTest, ANameTooWideForItsHeadingIsCutOnlySoFarAsItTellsItsLogApart) 
              Case{"GAMMA", "GAM_02", merged, 20, "GAMMA (GAM_02)", true},
              // The name cut short, its run whole: the run tells the logs of one name apart.
              Case{"GAMMA", "GAM_02", merged, 12, "GA (GAM_02)", true},
+             Case{"LF QUADRATURE",
+                  "ELK_01",
+                  {"LF QUADRATURE (ELK_01)", "LF QUADRATURE (ELK_02)"},
+                  13,
+                  "LF (ELK_01)",
+                  true},
              // Not even a letter of the name with its run: the name's beginning and its run's
              // end, never the run alone, nor "GAMMA (" three times.
              Case{"GAMMA", "GAM_02", merged, 10, "GAMMA" + cut + "2)", true},
@@ -57,6 +63,9 @@ TEST(LogNamesTest, ANameTooWideForItsHeadingIsCutOnlySoFarAsItTellsItsLogApart) 
              Case{"NEAR DENSITY 12", "", nearDensity, 2, cut + "12", false},
              // Alone, a name is cut to its beginning.
              Case{"NEAR DENSITY 12", "", {"NEAR DENSITY 12"}, 4, "NEA", true},
+             // No room at all: still its first letter, which does not fit (it stands above the
+             // heading's end ticks), never no name.
+             Case{"GAMMA", "", {"GAMMA"}, 0, "G", false},
              // A log plotted twice is one log: its own name does not hold it back.
              Case{"GAMMA", "", {"GAMMA", "GAMMA"}, 4, "GAM", true},
          }) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <map>
 
@@ -129,11 +130,13 @@ class PrintLogTest : public TarvikTest {
     // The print window's grid for a layout and its logs on their tracks; the logs' whole names.
     QStringList layOut(const HeadingLayoutCase& l);
     // The texts of plot log i's heading among a page's: its name, units, left value and right
-    // value, which each heading writes in turn.
+    // value, which each heading writes in turn after the header (whose names line may show the
+    // name alone on a line of its own).
     static std::vector<DrawCall> headingTexts(const std::vector<DrawCall>& page, int i) {
-        const auto at = std::find_if(page.begin(), page.end(), [&](const DrawCall& c) {
+        const auto last = std::find_if(page.rbegin(), page.rend(), [&](const DrawCall& c) {
             return c.text == QString("L%1").arg(i);
         });
+        const auto at = last == page.rend() ? page.end() : std::prev(last.base());
         EXPECT_TRUE(at != page.end() && page.end() - at >= 4) << i;
         if (at == page.end() || page.end() - at < 4) return {};
         return std::vector<DrawCall>(at, at + 4);
@@ -355,8 +358,8 @@ TEST_F(PrintLogTest, ANarrowHeadingTakesASmallerTypeThenMoreLinesAndKeepsEveryTe
         {"mV", 0, 2, -32768, 32767, 1, 21},       {"mV", 2, 4, 0, 100000, 1, 28},
         {"mV", 4, 6, -200000, 0, 1, 28},          {"mV", 6, 8, -5, 5, 1, 35},
         {"mV", 8, 10, -327680, 327670, 2, 25},    {"mV", 10, 12, -3276800, 3276700, 2, 21},
-        {"mV", 12, 14, -1234.5f, 1234.5f, 1, 21}, {"mV", 0, 0.8f, -32768, 32767, 3, 21},
-        {"g/cc", 0.8f, 1.6f, 0, 3, 2, 35},
+        {"mV", 12, 14, -1234.5f, 1234.5f, 1, 21}, {"mV", 14, 16, -1000, 10000, 1, 21},
+        {"mV", 0, 0.8f, -32768, 32767, 3, 21},    {"g/cc", 0.8f, 1.6f, 0, 3, 2, 35},
     };
     const int n = int(std::size(logs));
     ps.PlotLogCount = qint16(n);
@@ -377,23 +380,28 @@ TEST_F(PrintLogTest, ANarrowHeadingTakesASmallerTypeThenMoreLinesAndKeepsEveryTe
         EXPECT_EQ(rhs.text, Str(l.rhs)) << i;
         for (const DrawCall* t : {&units, &lhs, &rhs})
             EXPECT_EQ(t->font.lf.lfHeight, -l.height) << i << " " << t->text.toStdString();
+        // A short name keeps the heading's own type whatever its values take.
+        EXPECT_EQ(heading[0].font.lf.lfHeight, -35) << i;
         const int lines = rhs.args[1] > lhs.args[1] ? 3 : units.args[1] > lhs.args[1] ? 2 : 1;
         EXPECT_EQ(lines, l.lines) << i;
         // The left value from the track's left end, the right value ending a millimetre short
         // of its right end (10 pixels a millimetre, a pixel's rounding either way).
         const int x1 = lhs.args[0], x2 = x1 + int(std::lround(100 * (l.right - l.left)));
         EXPECT_NEAR(rhs.args[0] + widthOf(rhs), x2 - 10, 1) << i;
-        // One line: the left value, a gap, the units, a gap, the right value. More: the units
-        // centred below the values' line.
+        // One line: the left value, a blank's width at least, the units, a blank, the right
+        // value. More: the units centred below the values' line.
+        DrawCall blank = lhs;
+        blank.text = " ";
+        const int gap = widthOf(blank);
         if (lines == 1) {
-            EXPECT_LT(lhs.args[0] + widthOf(lhs), units.args[0]) << i;
-            EXPECT_LT(units.args[0] + widthOf(units), rhs.args[0]) << i;
+            EXPECT_LE(lhs.args[0] + widthOf(lhs) + gap, units.args[0] + 1) << i;
+            EXPECT_LE(units.args[0] + widthOf(units) + gap, rhs.args[0] + 1) << i;
         } else {
             EXPECT_NEAR(units.args[0] + widthOf(units) / 2.0, (x1 + x2) / 2.0, 1) << i;
             EXPECT_GE(units.args[1], rhs.args[1] + l.height) << i;
         }
         if (lines < 3) {
-            EXPECT_LT(lhs.args[0] + widthOf(lhs), rhs.args[0]) << i;
+            EXPECT_LE(lhs.args[0] + widthOf(lhs) + gap, rhs.args[0] + 1) << i;
         }
     }
 }
