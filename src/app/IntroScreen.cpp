@@ -754,11 +754,6 @@ void IntroScreen::Form_Unload(int& cancel) {
     if (port > 0) ComClose(port);
 }
 
-void IntroScreen::Form_Terminate() {
-    const qint32 port = linkState().VekPort;
-    if (port > 0) ComClose(port);
-}
-
 void IntroScreen::coverScreen(bool on) {
     if (!on) {
         setWindowState(windowState() & ~Qt::WindowFullScreen);

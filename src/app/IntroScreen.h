@@ -60,7 +60,6 @@ class IntroScreen : public platform::Form,
     void Form_Load() override;
     void Form_Activate() override;
     void Form_Unload(int& cancel) override;
-    void Form_Terminate();
 
     // ---- toolbar
     void ControlBar_ToolClick(platform::BarTool& Tool);

@@ -57,12 +57,13 @@ TestSensorNames testSensorNames(const ToolRecord& tool, int mode,
                                 const OneBased<qint16, 20>* formatTypes) {
     TestSensorNames out;
     const int sensors = tool.SensorCount(mode);
+    QStringList captioned;
     for (int s = 1; s <= sensors; ++s) {
+        captioned << tool.SensorName(mode, s).trimmed();
         if (formatTypes && (*formatTypes)(s) == 4) continue;
         out.names << tool.SensorName(mode, s).str();
-        out.caption += tool.SensorName(mode, s).trimmed();
-        if (s != sensors && sensors != 1) out.caption += ", ";
     }
+    out.caption = captioned.join(QStringLiteral(", "));
     return out;
 }
 

@@ -34,8 +34,10 @@ struct TestSensorNames {
     QString caption;    // trimmed names, ", " between: the caption of the mode's option
 };
 // The sensors of a mode for the test and threshold lists. With `formatTypes` (the current mode's
-// sensor formats) the sensors of format type 4 are left out, as the window's loading does; the
-// mode switch lists every sensor.
+// sensor formats) the sensors of format type 4, which give no value, are left out of the lists,
+// as the window's loading does; the mode switch lists every sensor. The caption names every
+// sensor of the mode either way: it tells the operator what the mode is, and the two modes'
+// options name theirs alike.
 TestSensorNames testSensorNames(const ToolRecord& tool, int mode,
                                 const OneBased<qint16, 20>* formatTypes = nullptr);
 

@@ -43,7 +43,7 @@ using platform::boundWidget;
 namespace {
 
 // The letters a line of a mode's caption asks room for: about the window's width.
-constexpr int kModeCaptionCharacters = 115;
+constexpr int kModeCaptionCharacters = 125;
 
 // A frame of the workbench as a plain box (a panel laid over a grid, or a group of controls).
 QGroupBox* panel(platform::Frame& frame, QWidget* parent, const char* name,

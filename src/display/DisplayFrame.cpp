@@ -121,11 +121,8 @@ void DisplayFrame::open(const FrameLook& look) {
     savedLevel_ = surface_->SaveDC();
     surface_->SetBkMode(TRANSPARENT);
     if (look.fontWeight > 0) {
-        LOGFONT lf;
-        lf.lfHeight = -11;
-        lf.lfWeight = look.fontWeight;
-        lf.lfFaceName = "Arial";
-        previousFont_ = surface_->SelectObject(CreateFontIndirect(lf));
+        fontWeight_ = look.fontWeight;
+        previousFont_ = surface_->SelectObject(frameFont(kFrameTextPixels));
         hasFont_ = true;
     }
     previousTextColour_ = surface_->SetTextColor(QBColor(0));
@@ -214,6 +211,18 @@ void DisplayFrame::dropBrush() {
     if (!brushSelected_) return;
     surface_->SelectObject(previousBrush_);
     brushSelected_ = false;
+}
+
+Font DisplayFrame::frameFont(int pixels) const {
+    LOGFONT lf;
+    lf.lfHeight = -pixels;
+    lf.lfWeight = fontWeight_;
+    lf.lfFaceName = "Arial";
+    return CreateFontIndirect(lf);
+}
+
+void DisplayFrame::useTextPixels(int pixels) {
+    if (hasFont_) surface_->SelectObject(frameFont(pixels));
 }
 
 SIZE DisplayFrame::textSize(const QString& text) const {

@@ -99,6 +99,11 @@ class DisplayFrame {
     void dropBrush();
 
     // ---- text, in the frame font
+    // The frame font's type, in pixels high.
+    static constexpr int kFrameTextPixels = 11;
+    // The frame font in a type `pixels` high until the next call (kFrameTextPixels: its own).
+    // A display that makes no frame font of its own keeps its font.
+    void useTextPixels(int pixels);
     platform::SIZE textSize(const QString& text) const;
     void setTextColour(platform::COLORREF colour);
     void text(int x, int y, const QString& text);
@@ -116,6 +121,7 @@ class DisplayFrame {
   private:
     void open(const FrameLook& look);
     void release();
+    platform::Font frameFont(int pixels) const;
 
   public:
     // Tells of a bitmap that could not be made, as a frame that does not open does (a display
@@ -131,6 +137,7 @@ class DisplayFrame {
     int savedLevel_ = 0;
     int uncaught_ = 0;
     bool hasFont_ = false;
+    int fontWeight_ = 400;
     platform::Font previousFont_;
     platform::COLORREF previousTextColour_ = 0;
     platform::Pen previousPen_;

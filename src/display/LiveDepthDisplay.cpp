@@ -706,6 +706,10 @@ void drawTrackHeaders(Call& c) {
     DisplayFrame& f = c.frame;
     LiveDisplayTable& t = c.t;
     drawHeaderEdges(f, columnsOf(c), c.height);
+    // The logs' names, each shown so that it reads apart from these.
+    std::vector<QString> names;
+    for (const Position& p : c.positions)
+        if (p.kind == Column::Log) names.push_back(t.AcqLogTitle(p.log).trimmed());
     for (const Position& p : c.positions) {
         const int L = p.left, W = p.width;
         // The swatch's upper and left edges in the shadow colour, as the review display.
@@ -731,16 +735,15 @@ void drawTrackHeaders(Call& c) {
                 break;
         }
         if (p.kind == Column::Log) {
-            const FittedText fitted = fitText(f, title, W, 0.8, 0.7);
-            f.text(fitted.centred ? f.centredX(L, W, fitted.text) : L + 14, 1, fitted.text);
-        } else {
-            f.text(f.centredX(L, W, title), 1, title);
+            drawLogTrackHeading(f, L, W, L + W - 2,
+                                {title, QString(), second, !namesDepth(t.AcqLogName(p.log)),
+                                 t.AcqLogLeft(p.log), t.AcqLogRight(p.log)},
+                                names);
+            continue;
         }
+        f.text(f.centredX(L, W, title), 1, title);
         const int y2 = f.textSize(second).cy + 1;
         f.text(f.centredX(L, W, second), y2, second);
-        if (p.kind == Column::Log)
-            drawScaleEnds(f, L, W, y2, t.AcqLogName(p.log), t.AcqLogLeft(p.log),
-                          t.AcqLogRight(p.log));
     }
     f.dropPen();
 }

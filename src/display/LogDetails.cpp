@@ -2,9 +2,11 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 #include "datafiles/LoadedLogStore.h"
+#include "datafiles/LogNames.h"
 #include "platform/Controls.h"
 #include "platform/Format.h"
 #include "platform/Numbers.h"
@@ -12,6 +14,19 @@
 using namespace platform;
 
 namespace {
+
+// Channel c's title in the list's 30 characters: a merged file's log whose name repeats from run
+// to run with its run besides, the name cut short where both would not fit, so that the run that
+// tells the logs apart stays whole.
+QString listedTitle(const QString& title, int c, const std::vector<QString>& runs) {
+    constexpr int kColumn = 30;
+    const QString withRun = titleWithRun(title.trimmed(), c, runs);
+    if (withRun == title.trimmed()) return title;
+    const qsizetype over = withRun.size() - kColumn;
+    if (over <= 0) return withRun;
+    const QString name = title.trimmed();
+    return titleWithRun(name.left(std::max<qsizetype>(name.size() - over, 1)).trimmed(), c, runs);
+}
 
 QStringList detailLines() {
     const LoadedLogStore& st = loadedLogStore();
@@ -40,8 +55,9 @@ QStringList detailLines() {
     const bool afterDepth =
         st.FileOrigin == LoadedFileOrigin::LAS || st.FileOrigin == LoadedFileOrigin::Corvan;
     const int logs = afterDepth ? st.ChanCount : st.ChanCount - 1;
+    const std::vector<QString> runs = loadedChannelRuns();
     for (int c = 1; c <= logs && c <= LoadedLogStore::MaxLogs; ++c) {
-        lines << "  " + st.ChanTitle(c).leftJustified(30, ' ', true) + " " +
+        lines << "  " + listedTitle(st.ChanTitle(c), c, runs).leftJustified(30, ' ', true) + " " +
                      st.ChanUnits(c).leftJustified(10, ' ', true) + "  " +
                      CStr(st.ChanRawMax(c)).leftJustified(10, ' ', true);
     }

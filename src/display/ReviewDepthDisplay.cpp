@@ -4,6 +4,7 @@
 
 #include "core/AppState.h"
 #include "datafiles/LoadedLogStore.h"
+#include "datafiles/LogNames.h"
 #include "display/BullseyeDisplay.h"
 #include "display/ReviewDisplayTable.h"
 #include "display/ReviewDrawing.h"
@@ -23,8 +24,8 @@ namespace {
 // thousandths of it.
 constexpr int ScrollRange = 5000;
 
-// The title of a column as the header shows it: centred when it takes less than 0.8 of the
-// column, else its first characters reaching 0.7 of the column, with "..", right of the swatch.
+// The title of the depth or lithology column: centred when it takes less than 0.8 of the column,
+// else its first characters reaching 0.7 of the column, with "..", from 14 pixels in.
 void drawTitle(review::Frame& f, int left, int width, const QString& title) {
     if (0.8 * width > f.textSize(title).cx) {
         f.text(f.centredX(left, width, title), 1, title);
@@ -175,28 +176,29 @@ void drawreviewdepthlogs(ReviewScreen& screen) {
         }
     }
 
-    // Header texts.
+    // Header texts: a merged file's logs whose names repeat from run to run named by their run.
     f.setTextColour(QBColor(0));
+    const std::vector<QString> runs = loadedChannelRuns();
     for (int p = 1; p <= n; ++p) {
         const int lc = left(p);
         const int wc = width(p);
         const int k = review::logInColumn(p);
         const ReviewTrack* t = k ? &table.Track(k) : nullptr;
+        if (t) {
+            review::drawLogHeading(f, screen, k, lc, wc, runs);
+            continue;
+        }
         QString title, units;
         if (p == l.DepthTrackPos) {
             title = "Depth";
             units = depthColumnUnits(st.FileUnits);
-        } else if (p == l.LithTrackPos) {
+        } else {
             title = "Lithology";
             units = "section";
-        } else {
-            title = t->DispTitle.trimmed();
-            units = t->DispUnits.trimmed();
         }
         f.setTextColour(QBColor(0));
         drawTitle(f, lc, wc, title);
-        review::drawUnitsLine(f, lc, wc, units, t ? &t->DispName : nullptr,
-                              t ? t->DispLeftValue : 0.0f, t ? t->DispRightValue : 0.0f);
+        review::drawUnitsLine(f, lc, wc, units, nullptr, 0.0f, 0.0f);
     }
 
     // Onto the picture, and the review tools on.

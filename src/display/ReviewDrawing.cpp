@@ -6,6 +6,7 @@
 #include "core/AppState.h"
 #include "core/BoxNumbers.h"
 #include "datafiles/LoadedLogStore.h"
+#include "datafiles/LogNames.h"
 #include "display/ReviewDisplayTable.h"
 #include "display/ReviewLayout.h"
 #include "display/ReviewScreen.h"
@@ -101,6 +102,30 @@ void drawTrackGrids(Frame& f, int height) {
         drawScaleLines(f, l.DispTrackLeft(p), l.DispTrackWidth(p), t.DispLeftValue,
                        t.DispRightValue, height);
     }
+}
+
+void drawLogHeading(Frame& f, ReviewScreen& screen, int k, int left, int width,
+                    const std::vector<QString>& runs) {
+    const ReviewDisplayTable& table = reviewDisplayTable();
+    const int shown = std::clamp<int>(table.DisplayLogCount, 0, ReviewDisplayTable::MaxTracks);
+    const auto runOf = [&runs](const ReviewTrack& t) {
+        const size_t c = size_t(t.DispChannel - 1);
+        return t.DispChannel >= 1 && c < runs.size() ? runs[c] : QString();
+    };
+    std::vector<QString> names;
+    for (int j = 1; j <= shown; ++j) {
+        const ReviewTrack& t = table.Track(j);
+        const QString run = runOf(t);
+        names.push_back(run.isEmpty() ? t.DispTitle.trimmed()
+                                      : nameWithRun(t.DispTitle.trimmed(), run));
+    }
+    const ReviewTrack& t = table.Track(k);
+    // The move buttons of the first six tracks stand over the title row's right end.
+    const int nameRight = k <= 6 ? left + width - screen.moveLogWidth(k - 1) - 4 : left + width - 2;
+    drawLogTrackHeading(f, left, width, nameRight,
+                        {t.DispTitle.trimmed(), runOf(t), t.DispUnits.trimmed(),
+                         !namesDepth(t.DispName), t.DispLeftValue, t.DispRightValue},
+                        names);
 }
 
 void drawUnitsLine(Frame& f, int left, int width, const QString& units, const QString* logName,

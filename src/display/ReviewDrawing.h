@@ -7,6 +7,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <vector>
+
 #include "display/DisplayFrame.h"
 #include "platform/Canvas.h"
 #include "platform/GdiObjects.h"
@@ -53,6 +55,12 @@ void drawHorizontalGrid(Frame& f, qint32 topKey, int s, int height, int backChoi
 // The vertical grid of every log track of the published layout.
 void drawTrackGrids(Frame& f, int height);
 
+// The header texts of log k's track (from `left`, `width` wide), as drawLogTrackHeading lays
+// them out: its title (a merged file's repeated log with its run, `runs` as loadedChannelRuns
+// gives them), its units and scale ends, clear of the move buttons over the first six tracks'
+// title row; the name cut only so far as it tells the log from the other shown tracks'.
+void drawLogHeading(Frame& f, ReviewScreen& screen, int k, int left, int width,
+                    const std::vector<QString>& runs);
 // A column's units line, centred below its title, with a log track's scale ends on it.
 void drawUnitsLine(Frame& f, int left, int width, const QString& units, const QString* logName,
                    float leftValue, float rightValue);

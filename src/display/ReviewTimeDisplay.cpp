@@ -4,6 +4,7 @@
 
 #include "core/AppState.h"
 #include "datafiles/LoadedLogStore.h"
+#include "datafiles/LogNames.h"
 #include "display/ReviewDisplayTable.h"
 #include "display/ReviewDrawing.h"
 #include "display/ReviewLayout.h"
@@ -14,24 +15,6 @@
 #include "platform/Numbers.h"
 
 using namespace platform;
-
-namespace {
-
-// A log track's title: centred when it takes less than 0.8 of the track; else, right of the
-// swatch, its characters up to one past the first count reaching 0.7 of the track, with "..".
-// The time and lithology titles are always centred.
-void drawTitle(review::Frame& f, int left, int width, const QString& title, bool logTrack) {
-    if (!logTrack || 0.8 * width > f.textSize(title).cx) {
-        f.text(f.centredX(left, width, title), 1, title);
-        return;
-    }
-    int m = 1;
-    while (m < title.size() && f.textSize(title.left(m)).cx < 0.7 * width) ++m;
-    const int n = m == 1 ? 1 : m + 1;
-    f.text(left + 14, 1, (title.left(n) + "..").trimmed());
-}
-
-}  // namespace
 
 namespace {
 
@@ -116,6 +99,8 @@ void drawreviewtimelogs(ReviewScreen& screen) {
     for (int p = 1; p <= n; ++p) columns.push_back({left(p), width(p)});
     drawHeaderEdges(f, columns, h);
 
+    // A merged file's logs whose names repeat from run to run are named by their run.
+    const std::vector<QString> runs = loadedChannelRuns();
     for (int p = 1; p <= n; ++p) {
         const int lc = left(p);
         const int wc = width(p);
@@ -129,19 +114,16 @@ void drawreviewtimelogs(ReviewScreen& screen) {
             }
         }
         f.setTextColour(QBColor(0));
-        QString title = "Time";
-        QString units = "Seconds";
-        if (p == l.LithTrackPos) {
-            title = "Lithology";
-            units = "section";
-        } else if (t) {
-            title = t->DispTitle.trimmed();
-            units = t->DispUnits.trimmed();
+        if (t) {
+            setStep(5);
+            review::drawLogHeading(f, screen, k, lc, wc, runs);
+            continue;
         }
-        drawTitle(f, lc, wc, title, t != nullptr);
+        const QString title = p == l.LithTrackPos ? "Lithology" : "Time";
+        const QString units = p == l.LithTrackPos ? "section" : "Seconds";
+        f.text(f.centredX(lc, wc, title), 1, title);
         setStep(5);
-        review::drawUnitsLine(f, lc, wc, units, t ? &t->DispName : nullptr,
-                              t ? t->DispLeftValue : 0.0f, t ? t->DispRightValue : 0.0f);
+        review::drawUnitsLine(f, lc, wc, units, nullptr, 0.0f, 0.0f);
     }
 
     review::finishRedraw(f, screen, st.FileOrigin == LoadedFileOrigin::Tarvik);

@@ -67,14 +67,42 @@ void drawScaleLines(DisplayFrame& f, int left, int width, float leftValue, float
 // A log track's colour swatch at the header's top left: upper and left edges in the shadow
 // colour, lower and right ones white, the inside in the log's colour (1 to 16).
 void drawSwatch(DisplayFrame& f, int left, int colourNumber);
+// Whether a log's short name is "DEPTH" (any case, blanks trimmed): its track shows no scale ends.
+bool namesDepth(const QString& name);
 // A track's scale ends on header row `row`, in light red: the left value from the left edge, the
-// right value against the right edge. None for a log named "DEPTH" (any case, blanks trimmed).
+// right value against the right edge. None for a log named "DEPTH" (namesDepth).
 void drawScaleEnds(DisplayFrame& f, int left, int width, int row, const QString& name,
                    float leftValue, float rightValue);
 // The edges of the header boxes of the columns (left, width): a face-colour line along the
 // bottom and right, a white one along the top and left, then a black separator down each
 // column's right edge over the whole height.
 void drawHeaderEdges(DisplayFrame& f, const std::vector<GridColumn>& columns, int height);
+
+// A log track's header, every text whole and none over another: the name (the title, a merged
+// file's repeated log with its run), the units and, but for a log named "DEPTH", the two scale
+// values (light red; scaleValueText). In the frame's type where all fit: the name on the first
+// row (the swatch's), centred when 0.8 of the track holds it and it stands clear of the swatch,
+// else just right of the swatch;
+// the units centred on the second row with a value at each end, 3 pixels in from the track's
+// edges, below the swatch. Where they do not, the name takes a smaller type, and the second row
+// one of its own, down to the least; then three rows take the least type: the name, the units
+// right of the swatch, the values.
+// A name that the track does not hold in the least type is cut short only so far as it still
+// tells its log from the others of `names` (their whole names): "NEAR..12", "NE A" no more. The
+// name keeps left of `nameRight` (the track's right edge, or a control standing over the row).
+struct LogTrackHeading {
+    QString name;
+    QString run;  // a merged file's repeated log: named with its run besides
+    QString units;
+    bool scaleValues = true;
+    float left = 0, right = 0;
+};
+// The least type a track header takes, in pixels high: 8, the size of a 6-point type on a screen
+// of 96 dots an inch, the smallest the window system's own small type goes, whose capitals stand
+// 6 pixels high; in a smaller one letters lose their shapes.
+inline constexpr int kLeastHeaderTextPixels = 8;
+void drawLogTrackHeading(DisplayFrame& f, int left, int width, int nameRight,
+                         const LogTrackHeading& h, const std::vector<QString>& names);
 
 // A header text in a track `width` wide: centred when `fitShare` of the width holds it, otherwise
 // written from a margin and cut to the fewest characters that reach `cutShare` of the width, plus

@@ -130,17 +130,17 @@ void VirtualClock::setNow(const QDateTime& wallClock) {
 }
 
 void VirtualClock::sleepMs(int ms) {
-    if (processQtEvents_ && QCoreApplication::instance()) QCoreApplication::processEvents();
+    if (QCoreApplication::instance()) QCoreApplication::processEvents();
     advance(std::max(ms, 0));
 }
 
 void VirtualClock::doEvents() {
-    if (processQtEvents_ && QCoreApplication::instance()) QCoreApplication::processEvents();
+    if (QCoreApplication::instance()) QCoreApplication::processEvents();
     advance(yieldCostMs_);
 }
 
 void VirtualClock::waitFor(int, int ms, const std::function<bool()>& ready) {
-    if (processQtEvents_ && QCoreApplication::instance()) QCoreApplication::processEvents();
+    if (QCoreApplication::instance()) QCoreApplication::processEvents();
     for (int waited = 0; waited < ms && !ready(); ++waited) advance(1);
 }
 

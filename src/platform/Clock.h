@@ -84,8 +84,6 @@ class VirtualClock : public Clock {
     // Called with the new time whenever time moves (the in-process box produces its bytes here).
     void addListener(std::function<void(qint64)> listener);
     void clearListeners();
-    // Whether Qt's own event queue is processed on each yield (on by default).
-    void setProcessQtEvents(bool on) { processQtEvents_ = on; }
 
   private:
     void moveTo(qint64 t);
@@ -94,7 +92,6 @@ class VirtualClock : public Clock {
     qint64 nowMs_ = 0;
     QDateTime origin_;
     int yieldCostMs_ = 1;
-    bool processQtEvents_ = true;
     struct Entry {
         Timer* timer;
         qint64 due;

@@ -166,7 +166,10 @@ void bindControl(TextBox& box, QPlainTextEdit* widget) {
 
 void bindControl(Label& label, QLabel* widget) {
     install(label, widget, [&label](QLabel* w) {
-        w->setText(label.Caption());
+        if (auto* names = qobject_cast<NamesLabel*>(w))
+            names->setCaption(label.Caption());
+        else
+            w->setText(label.Caption());
         QPalette p = w->palette();
         p.setColor(QPalette::WindowText, label.ForeColor());
         w->setPalette(p);

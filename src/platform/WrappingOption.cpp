@@ -105,4 +105,17 @@ void WrappingOption::changeEvent(QEvent* event) {
     }
 }
 
+NamesLabel::NamesLabel(QWidget* parent) : QLabel(parent) {
+    setWordWrap(true);
+}
+
+void NamesLabel::setCaption(const QString& caption) {
+    // A blank that follows no comma stands inside a name: it does not break.
+    QString shown = caption;
+    for (qsizetype i = 1; i < shown.size(); ++i)
+        if (shown[i] == QLatin1Char(' ') && shown[i - 1] != QLatin1Char(','))
+            shown[i] = QChar(0x00A0);
+    if (text() != shown) setText(shown);
+}
+
 }  // namespace platform

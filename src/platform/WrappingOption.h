@@ -1,11 +1,12 @@
 #pragma once
-// An option button whose caption is a list of names joined with ", " (the sensors of a tool's
-// mode): the caption is broken into lines between the names to fit the width the window gives
-// the button, so that a long list makes the button taller, never the window wider than the
-// screen. Each name stays whole on its line. The button asks for the width of some sixty letters
-// (or as many as its window sets; less for a shorter caption, more for a longer name) and takes
-// the lines that width needs.
+// An option button and a label whose caption is a list of names joined with ", " (the sensors of
+// a tool's mode): the caption is broken into lines between the names to fit the width the window
+// gives it, so that a long list makes it taller, never the window wider than the screen. Each
+// name stays whole on its line. The button asks for the width of some sixty letters (or as many
+// as its window sets; less for a shorter caption, more for a longer name) and takes the lines
+// that width needs.
 
+#include <QLabel>
 #include <QRadioButton>
 #include <QString>
 
@@ -40,6 +41,17 @@ class WrappingOption : public QRadioButton {
 
     QString caption_;
     int preferredCharacters_ = 60;
+};
+
+// A label whose caption lists names joined with ", " ("Sensors : NEAR DENSITY 1, NEAR DENSITY
+// 2, ..."), broken into lines only between the names: each name stays whole on its line, never
+// "FAR" at the end of one line and "RESISTIVITY 8" at the start of the next.
+class NamesLabel : public QLabel {
+    Q_OBJECT
+  public:
+    explicit NamesLabel(QWidget* parent = nullptr);
+    // The whole caption; the label shows it with the blanks inside each name kept from breaking.
+    void setCaption(const QString& caption);
 };
 
 }  // namespace platform

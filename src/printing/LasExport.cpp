@@ -70,17 +70,6 @@ QString lasText(const QString& text) {
     return out;
 }
 
-// A mnemonic or unit: every blank, dot, colon or byte that is not printable becomes "_".
-QString lasWord(const QString& text) {
-    QString out = QString(text).replace(QChar(0), QLatin1Char(' ')).trimmed();
-    for (QChar& c : out) {
-        const ushort u = c.unicode();
-        if (u <= 32 || u > 126 || c == QLatin1Char('.') || c == QLatin1Char(':'))
-            c = QLatin1Char('_');
-    }
-    return out;
-}
-
 // A number right-aligned in 12 characters; a longer text keeps one blank before it, so that the
 // values stay apart.
 QString field12(const QString& text) {
@@ -135,13 +124,13 @@ void giveMnemonics(std::vector<Curve>& curves) {
     QSet<QString> used;
     QHash<QString, QString> firstRun;  // the run of the first curve of each name
     for (Curve& c : curves) {
-        QString base = lasWord(c.given);
+        QString base = plainWord(c.given);
         if (base.isEmpty()) base = QStringLiteral("Log");
         const auto first = firstRun.constFind(base.toUpper());
         if (first == firstRun.constEnd())
             firstRun.insert(base.toUpper(), c.run);
         else if (!c.run.isEmpty() && *first != c.run)
-            base += QLatin1Char('_') + lasWord(c.run);
+            base += QLatin1Char('_') + plainWord(c.run);
         QString m = base;
         if (used.contains(m.toUpper()) && !c.calibrated &&
             c.units.compare(QLatin1String("CPS"), Qt::CaseInsensitive) == 0)
@@ -283,47 +272,6 @@ LasDepthRange lasFileDepths(const LoadedLogStore& store) {
     return {decimalOf(std::min(first, last)), decimalOf(std::max(first, last))};
 }
 
-std::vector<QString> mergedRuns(const RunHoleHeader& hole, const RunHistoryRecord& history,
-                                const LoadedLogStore& store) {
-    std::vector<QString> runs;
-    if (runFileKindOfField(hole.FileKind.str()) != RunFileKind::Merged) return runs;
-    // The merge wrote one entry a merged log, in the logs' order, before any edit's:
-    // "MERGE  " + the log's name + " " + its run file's name ("BH1_GAMMA_02").
-    const QString hole_ = hole.HoleID.trimmed() + QLatin1Char('_');
-    const int entries = std::clamp<int>(history.EntryCount, 0, int(history.Entries.size()));
-    for (int j = 1; j <= entries && j + 1 <= store.ChanCount; ++j) {
-        const QString text = history.Entries[size_t(j - 1)].EntryText.trimmed();
-        const QString head = QStringLiteral("MERGE  ") + store.ChanName(j + 1).trimmed() + ' ';
-        if (!text.startsWith(head)) break;
-        QString run = text.mid(head.size()).trimmed();
-        if (run.startsWith(hole_.toUpper()) && run.size() > hole_.size())
-            run.remove(0, hole_.size());
-        runs.push_back(run);
-    }
-    return runs;
-}
-
-std::vector<bool> namedByRun(const std::vector<QString>& names, const std::vector<QString>& runs) {
-    QHash<QString, QSet<QString>> runsOfName;
-    const auto key = [](const QString& name) { return lasWord(name).toUpper(); };
-    const auto runOf = [&runs](size_t k) { return k < runs.size() ? runs[k] : QString(); };
-    for (size_t k = 0; k < names.size(); ++k)
-        if (!runOf(k).isEmpty()) runsOfName[key(names[k])].insert(runOf(k));
-    std::vector<bool> byRun;
-    for (size_t k = 0; k < names.size(); ++k)
-        byRun.push_back(!runOf(k).isEmpty() && runsOfName.value(key(names[k])).size() > 1);
-    return byRun;
-}
-
-QString nameWithRun(const QString& name, const QString& run) {
-    return name + QStringLiteral(" (") + run + QLatin1Char(')');
-}
-
-QString runOfLog(const std::vector<QString>& runs, int log) {
-    // A merged file's logs (store logs 3 on) each come from a run.
-    return log >= 3 && size_t(log - 3) < runs.size() ? runs[size_t(log - 3)] : QString();
-}
-
 QString lasStartRefusal(double start) {
     // Depths are written to at most 4 decimals: a start finer than that would start the file
     // elsewhere than asked (46.00537 at 46.0054).
@@ -365,7 +313,7 @@ LasExportOutcome writeLasExport(const LasExportSettings& settings, const QString
         Curve c;
         c.given = settings.ExportLogName(k).trimmed();
         c.name = lasText(c.given);
-        c.units = lasWord(settings.ExportLogUnits(k));
+        c.units = plainWord(settings.ExportLogUnits(k));
         c.log = settings.ExportLogChannel(k);
         platform::checkIndex(c.log, 2, LoadedLogStore::MaxLogs);
         c.calibrated = settings.ExportLogCalibrated(k) != 0;

@@ -14,6 +14,7 @@
 
 #include <vector>
 
+#include "datafiles/LogNames.h"
 #include "platform/OneBased.h"
 
 struct LoadedLogStore;
@@ -66,25 +67,6 @@ inline constexpr int MaxLasExportRows = 200000;
 
 // The LAS file of a run file: its path less the last three characters, followed by "LAS".
 QString lasFileOf(const QString& runFilePath);
-
-// The run each log of a merged file comes from, as the merge's history entries name it, the
-// merged file's hole aside ("GAMMA_02"): element j - 1 for the j-th merged log (store log j + 2).
-// None for a file that is not merged.
-std::vector<QString> mergedRuns(const RunHoleHeader& hole, const RunHistoryRecord& history,
-                                const LoadedLogStore& store);
-
-// The run store log `log` of a merged file comes from, as `runs` (mergedRuns) names it; empty for
-// a log no run gave (the depth, the speed, the current, the voltage, the marker) and for any log
-// of another file.
-QString runOfLog(const std::vector<QString>& runs, int log);
-
-// Which of a merged file's logs are named by their run to read apart, of the logs `names` from
-// the runs `runs` (in pairs; empty for a log no run gave): those whose name a log of another run
-// among them has too, letter case aside and a blank, dot or colon taken as any other. The LAS
-// export's curve titles and the printout's headings name them so.
-std::vector<bool> namedByRun(const std::vector<QString>& names, const std::vector<QString>& runs);
-// A log's name with its run besides: "GAMMA (GAM_02)".
-QString nameWithRun(const QString& name, const QString& run);
 
 // A Single as the decimal number it stands for (10.3f is 10.3, not 10.300000190734863): depths
 // are kept in thousandths and typed in decimals, so the grid and the scans meet where they should.

@@ -1,39 +1,42 @@
 #pragma once
-// The texts under a plot log's heading line: its units between the two scale values. A narrow
-// track has little room for the three; the values are what a reader of the log needs, so the
-// units give way to them, whole, and the values take a smaller type rather than print over each
-// other.
+// A plot log's heading on the printout and in its preview: the log's name above the heading's
+// line, its two scale values at the line's ends and its units between them below it. Each of the
+// four is shown whole (a name cut only so far as it still tells its log from the others), in a
+// type no smaller than can be read on the paper, and none over another: a narrow track takes a
+// smaller type, then more lines below its line, and the headings stand as far apart as the
+// tallest of them needs.
 
 #include <QString>
 
 #include <functional>
 #include <vector>
 
-// Plot log i's units as its heading shows them: "CPS" for a log plotted in counts per second.
-QString headingUnits(int i);
-
-// The units centred between x1 and x2 (the track's ends) when they stand at least `gap` clear of
-// the left scale value, which ends at leftEnd, and of the right one, which starts at rightStart;
-// otherwise none (empty): units are shown whole or not at all, since a part of them ("CP", "m"
-// of "mA") reads as other units. `width` measures a text in the same units as the positions.
-QString unitsClearOfScaleValues(const QString& units, double x1, double x2, double leftEnd,
-                                double rightStart, double gap,
-                                const std::function<double(const QString&)>& width);
+namespace platform {
+struct PrinterInfo;
+}
 
 // The type of a printed heading's name, units and scale values, in points.
 inline constexpr double kHeadingPoints = 10.0;
+// The least type a heading takes: 6 points, the type of the printout's own foot line (page number
+// and file name), whose capitals stand 1.5 mm high. A smaller type is not read from a printed log
+// at arm's length; a heading that does not fit in it takes more lines rather than less type.
+inline constexpr double kLeastHeadingPoints = 6.0;
 // A heading's name stands a millimetre above its line and its units and scale values a millimetre
 // below it, each a line of the heading's type some 4 mm high: a heading takes some 10 mm down the
-// page. Headings stacked over a panel stand this far apart (mm), so that no heading's texts reach
-// into the next one's, on the page and in its preview alike.
+// page. Headings stacked over a panel stand at least this far apart (mm); headings that take more
+// lines stand further apart, as their block needs (PlotHeadings::lines).
 inline constexpr float kHeadingPitchMm = 11.0f;
-// The end ticks of a heading's line rise 3 mm above it and reach this far (mm) below it, as its
-// scale ticks do: no further, where they would stand on the first sign of the left scale value
-// ("-100" reading as a corner and 100).
+// The end ticks of a heading's line rise this far (mm) above it and reach kEndTickBelowMm below
+// it, as its scale ticks do: no further, where they would stand on the first sign of the left
+// scale value ("-100" reading as a corner and 100).
+inline constexpr float kEndTickAboveMm = 3.0f;
 inline constexpr float kEndTickBelowMm = 0.5f;
 // The name keeps this far (mm) inside the end ticks, which rise beside it; its letters' own
 // margins add to that. No more, as every millimetre less of a track cuts more names short.
 inline constexpr float kHeadingInsetMm = 0.3f;
+
+// Plot log i's units as its heading shows them: "CPS" for a log plotted in counts per second.
+QString headingUnits(int i);
 
 // A plot log's name as a printout names it: in a merged file, where logs of several runs among
 // the plotted logs share a name, with the log's run (`run` empty for any other log).
@@ -46,26 +49,71 @@ struct PrintedLogName {
 // The names of plot logs 1 to PlotLogCount (at most 20) as the printout of the loaded run file
 // names them, plot log i as element i - 1.
 std::vector<PrintedLogName> printedLogNames();
-// The longest text of `n` that `fits`: the whole text; else the name cut short, its run kept
-// whole; else the run alone, "(GAM_02)"; else (no run, or not even the run fits) the longest
-// beginning of the whole text, which may be empty.
-QString fittedLogName(const PrintedLogName& n, const std::function<bool(const QString&)>& fits);
-// The type of the heading's name (points): the heading's own; for a log named by its run where
-// not even the run fits at it (a narrow track), the largest whole size below it, down to `least`,
-// at which the fitted name (fittedLogName) still shows its run whole, so that repeated logs never
-// print as the same cut name ("GAMMA (G" five times); the heading's own when none does. `fits`
-// tells whether a text at a size fits the track.
-double logNamePoints(const PrintedLogName& n,
-                     const std::function<bool(double points, const QString&)>& fits, double least);
-// The least type the scale values take: small, but it still reads on the page, where two values
-// run into one do not (an ELK run's eight logs and the tool current on two panels put seven on
-// 12.5 mm tracks, whose "-32768" and "32767" need 5 points).
-inline constexpr double kLeastScaleValuePoints = 4.0;
 
-// The type size of a heading's two scale values: the heading's own, or the largest whole size
-// below it, down to `least`, in which the left value, a blank and the right value fit in `room`
-// (from the left value's start to the right value's end); the least when none does. `width`
-// measures a text at a size in the same units as `room`.
-double scaleValuesPoints(const QString& lhs, const QString& rhs, double room,
-                         const std::function<double(double points, const QString&)>& width,
-                         double least = kLeastScaleValuePoints);
+// How a heading's texts measure: a text's width and a line's height (mm) in a type of `points`.
+struct HeadingType {
+    std::function<double(double points, const QString& text)> width;
+    std::function<double(double points)> height;
+};
+// The printer's own type: Arial, as the printout writes its headings.
+HeadingType printerHeadingType(const platform::PrinterInfo& printer);
+
+// A name as its heading shows it, in a type of `points`.
+struct FittedName {
+    QString text;
+    double points = kHeadingPoints;
+    bool fits = true;  // within its room; else it stands above the end ticks
+};
+// The names of headings `rooms` mm wide (the room between the end ticks), names[k] in rooms[k]:
+// each whole in the largest type down to the least in which it fits; else, in the least type,
+// cut short so far as it still tells its log from every other of `names`: its beginning alone
+// where no other name begins so, else with its run whole ("GA (GAM_02)"), else its beginning and
+// its end ("NEA...12", "...12"), the longest that fits. Where no such cut fits, the shortest; it
+// does not fit (`fits` false). Logs of the same name and run are one log plotted twice.
+std::vector<FittedName> fittedLogNames(const std::vector<PrintedLogName>& names,
+                                       const std::vector<double>& rooms, const HeadingType& type);
+
+// One text of a heading: its box in mm, x from the track's left end and y from the heading's line
+// (negative above it).
+struct HeadingText {
+    QString text;
+    double points = kHeadingPoints;
+    double x = 0, y = 0, width = 0, height = 0;
+    double right() const { return x + width; }
+    double bottom() const { return y + height; }
+};
+// A heading's four texts on a track `trackMm` wide, and how far they reach above and below its
+// line (mm, both positive).
+struct HeadingLayout {
+    HeadingText name, units, lhs, rhs;
+    double above = 0, below = 0;
+};
+// The heading of a track `trackMm` wide with its fitted name, units and scale values: the name
+// centred above the line, its bottom a millimetre above it (above the end ticks when it does not
+// fit between them); below the line, from a millimetre under it, the left value from the track's
+// left end and the right value ending a millimetre short of its right end, the units centred
+// between them, a blank's width at least apart, in one line in the largest type down to the least
+// in which they fit (the units centred in the room between the values where the track's centre
+// would put them against one); else the values in one line and the units in a second, centred;
+// else the left value, the right value and the units each in a line of its own, in the largest
+// type in which each fits the track (the least: a text wider than the track keeps its own end at
+// its end of the track and reaches past the other, over no other text of the heading).
+HeadingLayout layOutHeading(double trackMm, const FittedName& name, const QString& units,
+                            const QString& lhs, const QString& rhs, const HeadingType& type);
+
+// The headings of plot logs 1 to PlotLogCount as the printout lays them out (plot log i as element
+// i - 1), each on its own track's width, in `type`, and their rows: on one panel a row a log, on
+// two (`twoPanels`) each panel's logs stacked upwards from the panels' top in list order. Each row
+// stands below the one above it as far as its texts need, kHeadingPitchMm at least, so that no
+// heading's texts reach the next row's name or end ticks; the panels' top as far below the last.
+struct PlotHeadings {
+    std::vector<HeadingLayout> logs;
+    std::vector<int> rowOfLog;  // plot log i's row as element i - 1, the top row 0
+    std::vector<double> lines;  // each row's line, mm below the top row's
+    double height = 0;          // mm from the top row's line to the panels' top
+    // Each log's row's room, summed over the logs: as much as `height` on one panel, more on two
+    // (the preview's two-panel legend block and Print on one page keep a row's room a log).
+    double perLog = 0;
+    double above = 0, below = 0;  // how far the tallest texts reach above and below their lines
+};
+PlotHeadings plotHeadings(const HeadingType& type, bool twoPanels);

@@ -1,6 +1,7 @@
 #include "printing/PagePreview.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "core/Settings.h"
@@ -23,8 +24,6 @@ using platform::RGB;
 
 namespace {
 
-// The least type of a legend's scale values, in the printout's points (a point on the picture).
-constexpr double kLeastPreviewValuePoints = 2.0;
 constexpr COLORREF kLightGrey = RGB(192, 192, 192);
 constexpr COLORREF kDarkGrey = RGB(128, 128, 128);
 constexpr COLORREF kLightRed = RGB(255, 0, 0);
@@ -54,8 +53,21 @@ double startDrawing(PictureBox& p, const PreviewBoxes& b) {
     return p.TextWidth(Format(largest, "####0.00").trimmed());
 }
 
-PreviewBoxes boxesOf(const PrintWindowModel& w, const PictureBox& p) {
-    return previewBoxes(w, p.ScaleWidth(), p.ScaleHeight(), plotLogCount(), metresFile());
+// The picture's type of a legend's text for the printout's 10 points.
+constexpr double kLegendPoints = 5.0;
+
+// The legends as the printout lays its headings out, in the picture's type, and their rows.
+PlotHeadings legendsOf(PictureBox& p, bool twoPanels) {
+    return plotHeadings(previewHeadingType(p), twoPanels);
+}
+
+// The window's boxes, and the room the legends take: the printout's block on one panel, a row's
+// room a log on two.
+PreviewBoxes boxesOf(const PrintWindowModel& w, const PictureBox& p, const PlotHeadings& legends,
+                     bool twoPanels) {
+    PreviewBoxes b = previewBoxes(w, p.ScaleWidth(), p.ScaleHeight(), plotLogCount(), metresFile());
+    b.legends = twoPanels ? legends.perLog : legends.height;
+    return b;
 }
 
 COLORREF traceColour(int i) {
@@ -101,58 +113,39 @@ std::optional<QString> depthLabel(const PreviewBoxes& b, const std::optional<Pre
         .trimmed();
 }
 
-// Plot log i's legend over its track (from `origin`) at height y, as the printout heads it: the
-// scale line with its end ticks, the name (`names`, printedLogNames) above, the units and the scale
-// ends below.
-void drawLegend(PictureBox& p, int i, double origin, double hf, double y,
-                const std::vector<PrintedLogName>& names) {
+// Plot log i's legend over its track (from `origin`) with its line at height `line`: the scale
+// line with its end ticks and the texts of its heading `h` (laid out in previewHeadingType).
+void drawLegend(PictureBox& p, int i, double origin, double hf, double line,
+                const HeadingLayout& h) {
     const PrintState& ps = printState();
+    // The line on a whole pixel of the picture, so that its ticks and its texts round alike
+    // whatever the rows' spacing: the ticks' ends and the texts a millimetre off the line keep
+    // apart on a picture of a pixel and a half a millimetre.
+    const double pixel = p.ScaleHeight() / std::max(1, p.height());
+    const double y = p.ScaleTop() + std::round((line - p.ScaleTop()) / pixel) * pixel;
     const double xl = origin + ps.PlotLogLeft(i) * hf, xr = origin + ps.PlotLogRight(i) * hf;
     const COLORREF c = traceColour(i);
     p.Line(xl, y, xr, y, c);
-    p.Line(xl, y - 3, xl, y + kEndTickBelowMm, c);
-    p.Line(xr, y - 3, xr, y + kEndTickBelowMm, c);
-    // Clear of the end ticks as on the page, and by two of the picture's pixels at least.
-    const double pixel = p.ScaleWidth() / std::max(1, p.width());
-    const double inside = xr - xl - 2 * std::max(double(kHeadingInsetMm), 2 * pixel);
-    // The scale values, and a repeated log's name that would not show its run, in a smaller type
-    // where the printout's headings take one: the preview's type is to the printout's as its size
-    // is to the heading's points. The picture's type being larger for the page than the
-    // printout's, it may go below the printout's least: a sketch, not one text run into another.
+    p.Line(xl, y - kEndTickAboveMm, xl, y + kEndTickBelowMm, c);
+    p.Line(xr, y - kEndTickAboveMm, xr, y + kEndTickBelowMm, c);
     const double type = p.FontSize();
-    const auto valuesType = [&p, type](double points) {
-        p.setFontSize(type * points / kHeadingPoints);
+    // Each text from its top on the next whole pixel; where that leaves it less than its height
+    // above the next text, a little smaller. The picture's type need not be as wide as the
+    // heading's measure: each text keeps to its place in its box (`share` of the room it leaves
+    // on its left), so that the name stays centred clear of the end ticks and the right value
+    // ends where the printout's does.
+    const auto write = [&](const HeadingText& t, double share) {
+        if (t.text.isEmpty()) return;
+        double size = kLegendPoints * t.points / kHeadingPoints;
+        p.setFontSize(size);
+        while (size > 1.0 && p.TextHeight(t.text) > t.height - pixel) p.setFontSize(size *= 0.9);
+        const double top = p.ScaleTop() + std::ceil((y + t.y - p.ScaleTop()) / pixel) * pixel;
+        textAt(p, xl + t.x + share * (t.width - p.TextWidth(t.text)), top, t.text);
     };
-    const auto fits = [&p, inside](const QString& t) { return p.TextWidth(t.trimmed()) < inside; };
-    const PrintedLogName& logName = names[size_t(i - 1)];
-    valuesType(logNamePoints(
-        logName,
-        [&](double points, const QString& t) {
-            valuesType(points);
-            return fits(t);
-        },
-        kLeastPreviewValuePoints));
-    const QString name = fittedLogName(logName, fits).trimmed();
-    textAt(p, xl + (xr - xl - p.TextWidth(name)) / 2, y - 5, name);
-    p.setFontSize(type);
-    const QString lhs = Str(ps.PlotLogLHS(i)), rhs = Str(ps.PlotLogRHS(i));
-    const auto width = [&p](const QString& t) { return double(p.TextWidth(t)); };
-    const double points = scaleValuesPoints(
-        lhs, rhs, xr - 1 - xl,
-        [&](double size, const QString& t) {
-            valuesType(size);
-            return width(t);
-        },
-        kLeastPreviewValuePoints);
-    valuesType(points);
-    const double lhsEnd = xl + width(lhs), rhsStart = xr - width(rhs) - 1;
-    p.setFontSize(type);
-    const QString units =
-        unitsClearOfScaleValues(headingUnits(i), xl, xr, lhsEnd, rhsStart, width(" "), width);
-    textAt(p, xl + (xr - xl - p.TextWidth(units)) / 2, y + 1, units);
-    valuesType(points);
-    textAt(p, xl, y + 1, lhs);
-    textAt(p, rhsStart, y + 1, rhs);
+    write(h.name, 0.5);
+    write(h.units, 0.5);
+    write(h.lhs, 0.0);
+    write(h.rhs, 1.0);
     p.setFontSize(type);
 }
 
@@ -206,10 +199,31 @@ void drawTrace(PictureBox& p, int i, double origin, double hf, double pageWidth,
 
 }  // namespace
 
+HeadingType previewHeadingType(PictureBox& p) {
+    // Measured in the picture's Arial, its font put back after each measure.
+    const auto inType = [&p](double points, const std::function<double()>& measure) {
+        const QString face = p.FontName();
+        const double size = p.FontSize();
+        p.setFontName(QStringLiteral("Arial"));
+        p.setFontSize(kLegendPoints * points / kHeadingPoints);
+        const double value = measure();
+        p.setFontName(face);
+        p.setFontSize(size);
+        return value;
+    };
+    return {[&p, inType](double points, const QString& text) {
+                return inType(points, [&] { return p.TextWidth(text); });
+            },
+            [&p, inType](double points) {
+                return inType(points, [&] { return p.TextHeight(QStringLiteral("Ag")); });
+            }};
+}
+
 void drawpreviewstyle(const PrintWindowModel& w, PictureBox& p) {
     platform::RoutineScope routine("Logprintexport_drawpreviewstyle");
     const PrintState& ps = printState();
-    const PreviewBoxes b = boxesOf(w, p);
+    const PlotHeadings legends = legendsOf(p, true);
+    const PreviewBoxes b = boxesOf(w, p, legends, true);
     const double labelWidth = startDrawing(p, b);
     if (b.lithology) loadTarviklithology();
     const TwoPanelPreviewLayout l = twoPanelPreviewLayout(b, labelWidth);
@@ -230,12 +244,11 @@ void drawpreviewstyle(const PrintWindowModel& w, PictureBox& p) {
     const int N = plotLogCount();
     // Logs of panel 1 stand at the margin, every other log in panel 2.
     auto inPanel1 = [&](int i) { return ps.PlotLogPanel(i) == 1; };
-    double legendLine[2] = {l.header, l.header};
-    const std::vector<PrintedLogName> names = printedLogNames();
+    // Each panel's legends stacked upwards from the grids' top, in rows as the printout's.
     for (int i = 1; i <= N; ++i) {
-        double& line = legendLine[inPanel1(i) ? 0 : 1];
-        line -= kHeadingPitchMm;
-        drawLegend(p, i, inPanel1(i) ? l.margin : l.x2, l.hf, line, names);
+        const double line =
+            l.header - legends.height + legends.lines[size_t(legends.rowOfLog[size_t(i - 1)])];
+        drawLegend(p, i, inPanel1(i) ? l.margin : l.x2, l.hf, line, legends.logs[size_t(i - 1)]);
     }
     if (l.lithw > 0 && l.range) drawLithology(p, *l.range, l.header, l.x2 - l.lithw, l.x2 - 2);
 
@@ -251,7 +264,8 @@ void drawpreviewstyle(const PrintWindowModel& w, PictureBox& p) {
 
 void drawpreviewstyle_1(const PrintWindowModel& w, PictureBox& p) {
     platform::RoutineScope routine("Logprintexport_drawpreviewstyle_1");
-    const PreviewBoxes b = boxesOf(w, p);
+    const PlotHeadings legends = legendsOf(p, false);
+    const PreviewBoxes b = boxesOf(w, p, legends, false);
     const double labelWidth = startDrawing(p, b);
     const SinglePanelPreviewLayout l = singlePanelPreviewLayout(b, labelWidth);
 
@@ -266,9 +280,9 @@ void drawpreviewstyle_1(const PrintWindowModel& w, PictureBox& p) {
 
     platform::setStep(2);
     const int N = plotLogCount();
-    const std::vector<PrintedLogName> names = printedLogNames();
     for (int i = 1; i <= N; ++i)
-        drawLegend(p, i, l.X, l.f, 10.0 + double(kHeadingPitchMm) * (i - 1), names);
+        drawLegend(p, i, l.X, l.f, 10.0 + legends.lines[size_t(i - 1)],
+                   legends.logs[size_t(i - 1)]);
     if (l.L > 0) {
         loadTarviklithology();
         if (l.range) drawLithology(p, *l.range, l.T, l.X - l.L, l.X - 2);

@@ -5,10 +5,18 @@
 // (every trace continuous). The single-panel page and the two-panel ("API Standard") page each
 // have their own; both read the window's boxes as they are typed, and the plot logs.
 
+#include "printing/LogHeading.h"
+
 struct PrintWindowModel;
 namespace platform {
 class PictureBox;
 }
+
+// The legends' type on the page picture: the picture's Arial, 5 points for the printout's 10 and
+// in proportion for any other, measured in the picture's millimetres. The legends are laid out in
+// it as the printout's headings are in the printer's (plotHeadings), so that they read on the
+// window's picture, a page a few hundred pixels high.
+HeadingType previewHeadingType(platform::PictureBox& picpage);
 
 // The two-panel page.
 void drawpreviewstyle(const PrintWindowModel& window, platform::PictureBox& picpage);

@@ -402,6 +402,12 @@ void comupdateposns_Click() {
     if (refusedForThePage(PageNumber::Width, left, "the start position", title) ||
         refusedForThePage(PageNumber::Width, right, "the end position", title))
         return;
+    // A track runs from its start to the right: one of no width has no room for its heading's
+    // name, units and values, and one that ends before it starts would show its values reversed.
+    if (!(right > left)) {
+        MsgBox("Please enter an end position right of the start position.", vbExclamation, title);
+        return;
+    }
     ps.PlotLogStyle(i) = qint16(w.listline.ListIndex + 1);
     ps.PlotLogColour(i) = qint16(w.listcolour.ListIndex + 1);
     ps.PlotLogWidth(i) = qint16(w.listwidth.ListIndex + 1);

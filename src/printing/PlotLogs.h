@@ -42,7 +42,8 @@ void listcolour_Click();
 void listline_Click();
 void listwrap_Click();
 void gridlistline_Click();
-// Changes nothing when a position is one a page cannot place (the operator is told which).
+// Changes nothing when a position is one a page cannot place, or the end does not lie right of
+// the start (the operator is told which).
 void comupdateposns_Click();
 void listfilter_Click();
 void comupdatefilter_Click();

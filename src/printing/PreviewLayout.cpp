@@ -94,7 +94,7 @@ double PreviewRange::label(std::optional<PrintUnits> vertUnits, double unitFacto
 
 TwoPanelPreviewLayout twoPanelPreviewLayout(const PreviewBoxes& b, double labelWidth) {
     TwoPanelPreviewLayout l;
-    l.header = 10.0 + double(kHeadingPitchMm) * b.logCount;
+    l.header = 10.0 + b.legendRoom();
     l.hf = paperUnitMm(b.horizUnits);
     l.w1 = b.panel1.value_or(0) * l.hf;
     l.w2 = b.panel2.value_or(0) * l.hf;
@@ -122,7 +122,7 @@ SinglePanelPreviewLayout singlePanelPreviewLayout(const PreviewBoxes& b, double 
     l.L = b.lithology.value_or(0) * l.f;
     l.u = b.vertUnits == PrintUnits::Inches && b.metresFile ? FeetPerMetreExact : 1.0;
     l.range = rangeOf(b, l.g, l.u);
-    l.T = b.logCount * double(kHeadingPitchMm) + 10.0;
+    l.T = b.legendRoom() + 10.0;
     l.B = gridFoot(l.T, l.range, b.pageHeight);
     l.D = labelWidth + 5.0;
     l.X = (b.pageWidth - l.W - l.L - l.D) * 0.5 + l.D + l.L;

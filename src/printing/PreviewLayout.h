@@ -7,8 +7,10 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <optional>
 
+#include "printing/LogHeading.h"
 #include "state/PrintState.h"
 
 struct PrintWindowModel;
@@ -25,6 +27,12 @@ struct PreviewBoxes {
     std::optional<int> annotation;  // label every n-th major line, n at least 1
     // The printed range, as typed (metres for "cms", feet for "inches", seconds).
     std::optional<double> start, end;
+    // The room the legends take above the grids (mm), as the printout's headings take it
+    // (PlotHeadings): none given, kHeadingPitchMm a log.
+    std::optional<double> legends;
+    double legendRoom() const {
+        return legends.value_or(double(kHeadingPitchMm) * std::max(logCount, 0));
+    }
 };
 // The boxes of the window: the lithology width only when its box is ticked, the depth track's
 // width only when it is set by hand.

@@ -90,8 +90,7 @@ QString printDocumentFile(const QString& path) {
 }
 
 TwoPanelLayout twoPanelLayout(float PW, float U, float R, float L, float widthPanel1,
-                              float widthPanel2, float trackWidth, int logsInPanel1,
-                              int logsInPanel2) {
+                              float widthPanel2, float trackWidth, float headings) {
     TwoPanelLayout t;
     t.W1 = widthPanel1 * U;
     t.W2 = widthPanel2 * U;
@@ -101,13 +100,14 @@ TwoPanelLayout twoPanelLayout(float PW, float U, float R, float L, float widthPa
     if (t.M < 4) t.M = 4;
     t.X1 = t.M;
     t.X2 = t.M + t.W1 + t.T + L;
-    t.B = kHeadingPitchMm * float(std::max(logsInPanel1, logsInPanel2));
+    t.B = headings;
     return t;
 }
 
-HeadingRows headingRows(float top, int rows, float pageHeight, float above, float below,
-                        float captionsFrom, float captionsTo) {
-    constexpr float kRow = kHeadingPitchMm, kPageTop = 5.0f;
+HeadingRows headingRows(float top, const std::vector<float>& lines, float height, float pageHeight,
+                        float above, float below, float captionsFrom, float captionsTo) {
+    constexpr float kPageTop = 5.0f;
+    const int rows = int(lines.size());
     HeadingRows h;
     float shift = 0.0f;
     // A block taller than a page is left where it falls.
@@ -118,24 +118,25 @@ HeadingRows headingRows(float top, int rows, float pageHeight, float above, floa
     };
     // The block whole, the captions with it, when it fits on a page: headings read together with
     // the panels below them, not part at the foot of one sheet and the rest on the next.
-    const float panels = top + float(rows) * kRow;
+    const float panels = top + height;
     float blockFrom = panels + captionsFrom, blockTo = panels + captionsTo;
     if (rows > 0) {
         blockFrom = std::min(blockFrom, top - above);
-        blockTo = std::max(blockTo, panels - kRow + below);
+        blockTo = std::max(blockTo, top + lines.back() + below);
     }
     keepOnOnePage(blockFrom, blockTo);
     for (int r = 0; r < rows; ++r) {
-        const float y = top + float(r) * kRow + shift;
+        const float y = top + lines[size_t(r)] + shift;
         float from = y - above, to = y + below;
         if (r == rows - 1) {
-            from = std::min(from, y + kRow + captionsFrom);
-            to = std::max(to, y + kRow + captionsTo);
+            const float after = height - lines.back();
+            from = std::min(from, y + after + captionsFrom);
+            to = std::max(to, y + after + captionsTo);
         }
         keepOnOnePage(from, to);
-        h.y.push_back(top + float(r) * kRow + shift);
+        h.y.push_back(top + lines[size_t(r)] + shift);
     }
-    h.panelTop = top + float(rows) * kRow + shift;
+    h.panelTop = top + height + shift;
     return h;
 }
 
@@ -218,16 +219,14 @@ bool printLogJob(bool twoPanels) {
     // Single panel: the panel from X0, the annotation and lithology column left of it. Two
     // panels: panel 1 from X1, the depth track, the lithology column, panel 2 from X2.
     const auto inPanel1 = [&](int i) { return !twoPanels || ps.PlotLogPanel(i) == 1; };
-    // The headings' rows: one a log, or on two panels as many as the panel with more logs has.
+    // The headings' texts and their rows: one a log, or on two panels as many as the panel with
+    // more logs has, each as far below the last as its texts need.
+    const PlotHeadings headingLayouts = plotHeadings(printerHeadingType(printer), twoPanels);
     float X0 = 0;
-    int rows = N;
     TwoPanelLayout two;
     if (twoPanels) {
-        int C1 = 0;
-        for (int i = 1; i <= N; ++i) C1 += inPanel1(i) ? 1 : 0;
         two = twoPanelLayout(PW, U, R, L, ps.PrintPanelWidth1, ps.PrintPanelWidth2,
-                             ps.PrintTrackWidth, C1, N - C1);
-        rows = std::max(C1, N - C1);
+                             ps.PrintTrackWidth, float(headingLayouts.height));
     } else {
         X0 = float(roundHalfEven(double((PW - L - W1 - R) * 0.5f + R + L) * 10.0) / 10.0);
     }
@@ -282,18 +281,16 @@ bool printLogJob(bool twoPanels) {
     }
     // The headings' rows, moved past a page's foot that would split one, and the panels' top P
     // below them.
-    float textMm = 0.0f, captionMm = 0.0f;
-    {
-        SelectedForStep font(dc, printFont(lf, 10, false, tppY));
-        textMm = float(dc.GetTextExtentPoint32(QStringLiteral("Ag")).cy) / pxY;
-    }
+    float captionMm = 0.0f;
     {
         SelectedForStep font(dc, printFont(lf, 10, true, tppY));
         captionMm = float(dc.GetTextExtentPoint32(QStringLiteral("Ag")).cy) / pxY;
     }
+    std::vector<float> lines;
+    for (double line : headingLayouts.lines) lines.push_back(float(line));
     const HeadingRows headingRow =
-        headingRows(A, rows, PH, std::max(3.0f, 1.0f + textMm), std::max(3.0f, 1.0f + textMm),
-                    -10.0f, -6.0f + captionMm);
+        headingRows(A, lines, float(headingLayouts.height), PH, float(headingLayouts.above),
+                    float(headingLayouts.below), -10.0f, -6.0f + captionMm);
     const float P = headingRow.panelTop;
     const qint32 NP = qint32(Int(double(H + P) / PH + 1.0));
     // Lines within 5 mm of the page's edges can still show there (an annotation's half height);
@@ -301,19 +298,15 @@ bool printLogJob(bool twoPanels) {
     const double pageTop = -5.0, pageFoot = PH + 5.0, pageLeft = -5.0, pageRight = PW + 5.0;
 
     // 4. Log headings and 5. track captions, from the first page on.
-    const std::vector<PrintedLogName> names = printedLogNames();
     auto headings = [&](float shift) {
         page.shift = shift;
         setStep(4);
         {
             SelectedForStep pen(dc, basePen);
-            SelectedForStep font(dc, printFont(lf, kHeadingPoints, false, tppY));
             const float minor = ps.PrintMinorHorizDivn * U;
             // Two panels: each panel stacks its own headings upwards from the panels' top.
-            int stacked[2] = {0, 0};
             for (int i = 1; i <= N; ++i) {
-                const int row = twoPanels ? rows - ++stacked[inPanel1(i) ? 0 : 1] : i - 1;
-                const float y = headingRow.y[size_t(std::clamp(row, 0, rows - 1))];
+                const float y = headingRow.y[size_t(headingLayouts.rowOfLog[size_t(i - 1)])];
                 const float x1 = panelEdge(i) + U * ps.PlotLogLeft(i),
                             x2 = panelEdge(i) + U * ps.PlotLogRight(i);
                 const int style =
@@ -322,8 +315,8 @@ bool printLogJob(bool twoPanels) {
                 for (float f : {0.96f, 0.97f, 0.98f, 0.99f}) xs.push_back(x1 + f * (x2 - x1));
                 xs.push_back(x2);
                 logpolyline(dc, pxX, pxY, 0, page.shift, xs, ys, 6, style);
-                page.line(x1, y - 3, x1, y + kEndTickBelowMm);
-                page.line(x2, y - 3, x2, y + kEndTickBelowMm);
+                page.line(x1, y - kEndTickAboveMm, x1, y + kEndTickBelowMm);
+                page.line(x2, y - kEndTickAboveMm, x2, y + kEndTickBelowMm);
                 if (minor > 0) {
                     // A tick every minor division along the line, none beyond its end (a track
                     // that is no whole number of divisions, as when logs share a panel), and only
@@ -337,61 +330,13 @@ bool printLogJob(bool twoPanels) {
                         page.line(x, y - 0.5f, x, y + 0.5f);
                     });
                 }
-                // The name stands between the end ticks, clear of each; a repeated log's in a
-                // smaller type where its run would not fit in the heading's.
-                const float inside = x2 - x1 - 2 * kHeadingInsetMm;
-                const PrintedLogName& logName = names[size_t(i - 1)];
-                const double namePoints = logNamePoints(
-                    logName,
-                    [&](double points, const QString& t) {
-                        SelectedForStep type(dc, printFont(lf, points, false, tppY));
-                        return page.widthMm(t) < inside;
-                    },
-                    kLeastScaleValuePoints);
-                {
-                    std::optional<SelectedForStep> nameType;
-                    if (namePoints != kHeadingPoints)
-                        nameType.emplace(dc, printFont(lf, namePoints, false, tppY));
-                    const QString name = fittedLogName(
-                        logName, [&](const QString& t) { return page.widthMm(t) < inside; });
-                    const SIZE nameSize = dc.GetTextExtentPoint32(name);
-                    if (!name.isEmpty())
-                        dc.TextOut(heldPixel(double((x1 + x2) / 2 * pxX - nameSize.cx / 2.0)),
-                                   page.y(y - 1) - nameSize.cy, name);
+                // The heading's texts, each in its own type.
+                const HeadingLayout& h = headingLayouts.logs[size_t(i - 1)];
+                for (const HeadingText* t : {&h.name, &h.units, &h.lhs, &h.rhs}) {
+                    if (t->text.isEmpty()) continue;
+                    SelectedForStep type(dc, printFont(lf, t->points, false, tppY));
+                    dc.TextOut(page.x(x1 + float(t->x)), page.y(y + float(t->y)), t->text);
                 }
-                const QString lhs = Str(ps.PlotLogLHS(i)), rhs = Str(ps.PlotLogRHS(i));
-                const auto width = [&dc](const QString& t) {
-                    return double(dc.GetTextExtentPoint32(t).cx);
-                };
-                // The values in a smaller type where the heading's would print them over each
-                // other in a narrow track ("-3273267" for -32768 and 32767).
-                const double valuePoints = scaleValuesPoints(
-                    lhs, rhs, double((x2 - 1 - x1) * pxX), [&](double points, const QString& t) {
-                        SelectedForStep type(dc, printFont(lf, points, false, tppY));
-                        return width(t);
-                    });
-                const auto valuesType = [&](std::optional<SelectedForStep>& type) {
-                    if (valuePoints != kHeadingPoints)
-                        type.emplace(dc, printFont(lf, valuePoints, false, tppY));
-                };
-                int lhsX = 0, rhsX = 0;
-                double lhsEnd = 0;
-                {
-                    std::optional<SelectedForStep> type;
-                    valuesType(type);
-                    lhsX = page.x(x1);
-                    rhsX = page.x(x2 - 1) - int(width(rhs));
-                    lhsEnd = lhsX + width(lhs);
-                }
-                const QString units =
-                    unitsClearOfScaleValues(headingUnits(i), double(x1 * pxX), double(x2 * pxX),
-                                            lhsEnd, rhsX, width(QStringLiteral(" ")), width);
-                dc.TextOut(heldPixel(double((x1 + x2) / 2 * pxX) - width(units) / 2.0),
-                           page.y(y + 1), units);
-                std::optional<SelectedForStep> type;
-                valuesType(type);
-                dc.TextOut(lhsX, page.y(y + 1), lhs);
-                dc.TextOut(rhsX, page.y(y + 1), rhs);
             }
         }
         // 5. Track captions.

@@ -46,28 +46,26 @@ bool printlog_1();
 bool printlog_2();
 
 // Across a two-panel page (mm): margin M, panel 1 (W1 wide) from X1, the depth track (T), the
-// lithology column (L), panel 2 (W2) from X2; B the heading block above the panels, a heading's
-// pitch (kHeadingPitchMm) for each heading of the panel with more logs. From the page width PW,
-// U mm per horizontal unit, the depth value's reserved width R, the panels' widths and the track's
-// in horizontal units (0 or less: R + 6 mm) and the logs in each panel.
+// lithology column (L), panel 2 (W2) from X2; B the heading block above the panels, `headings` mm
+// (PlotHeadings::height). From the page width PW, U mm per horizontal unit, the depth value's
+// reserved width R, the panels' widths and the track's in horizontal units (0 or less: R + 6 mm).
 struct TwoPanelLayout {
     float W1 = 0, W2 = 0, T = 0, M = 0, X1 = 0, X2 = 0, B = 0;
 };
 TwoPanelLayout twoPanelLayout(float PW, float U, float R, float L, float widthPanel1,
-                              float widthPanel2, float trackWidth, int logsInPanel1,
-                              int logsInPanel2);
+                              float widthPanel2, float trackWidth, float headings);
 
-// Where the log headings stand down the strip (mm from the first page's top): `rows` rows a
-// heading's pitch (kHeadingPitchMm) apart from `top` and the panels' top a pitch below the last,
-// each row's texts from `above` mm above its line to `below` mm below it, and the track captions
-// from `captionsFrom` to `captionsTo` mm about the panels' top (negative: above it). A block of
-// rows and captions that would run over the foot of a page of `pageHeight` mm starts 5 mm into the
-// next page instead, the panels following it, so that the headings stand together on one page. In a
-// block taller than a page each row keeps to itself so: no heading is split between two pages, the
-// captions going with the last row.
+// Where the log headings stand down the strip (mm from the first page's top): their rows' lines
+// `lines` mm below `top` and the panels' top `height` mm below it (PlotHeadings::lines and
+// height), each row's texts from `above` mm above its line to `below` mm below it, and the track
+// captions from `captionsFrom` to `captionsTo` mm about the panels' top (negative: above it). A
+// block of rows and captions that would run over the foot of a page of `pageHeight` mm starts
+// 5 mm into the next page instead, the panels following it, so that the headings stand together
+// on one page. In a block taller than a page each row keeps to itself so: no heading is split
+// between two pages, the captions going with the last row.
 struct HeadingRows {
     std::vector<float> y;  // each row's line, from the top row
     float panelTop = 0;
 };
-HeadingRows headingRows(float top, int rows, float pageHeight, float above, float below,
-                        float captionsFrom, float captionsTo);
+HeadingRows headingRows(float top, const std::vector<float>& lines, float height, float pageHeight,
+                        float above, float below, float captionsFrom, float captionsTo);

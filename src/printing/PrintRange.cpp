@@ -427,8 +427,10 @@ void optprintpage_Click(float pageHeightMm) {
     setScale(20.0f);
     // The small header grows 5 mm a line of names past the first, and the headings and panel
     // move down with it: a merged file's names with their runs can take three lines and more.
-    const double extra =
-        w.optNOTprintlogs == 1 ? 0.0 : double(titleBandExtraHeight(platform::currentPrinter()));
+    const platform::PrinterInfo printer = platform::currentPrinter();
+    const double extra = w.optNOTprintlogs == 1 ? 0.0 : double(titleBandExtraHeight(printer));
+    // The headings take a row's room a log, as the two-panel printout's may.
+    const double headings = plotHeadings(printerHeadingType(printer), ps.PrintStyle != 0).perLog;
     double height = 9999.0;
     for (int pass = 1; pass <= 100 && height > pageHeightMm; ++pass) {
         InitialiseStartEndValues();
@@ -437,7 +439,7 @@ void optprintpage_Click(float pageHeightMm) {
         height = printedLength(double(ps.PrintRangeEnd) - ps.PrintRangeStart, ps.PrintVertScale,
                                units.value_or(PrintUnits::Cms)) *
                      paperUnitMm(units) +
-                 49.0 + extra + double(kHeadingPitchMm) * ps.PlotLogCount;
+                 49.0 + extra + headings;
         setScale(ps.PrintVertScale + 20.0f);
     }
     platform::setStep(2);

@@ -18,6 +18,7 @@
 #include "core/Settings.h"
 #include "datafiles/CompanionRecords.h"
 #include "datafiles/LasReader.h"
+#include "datafiles/LogNames.h"
 #include "datafiles/RunFileHeaderCheck.h"
 #include "datafiles/RunFileHelpers.h"
 #include "datafiles/RunFileIO.h"
@@ -243,10 +244,20 @@ DetailView runFileView(platform::BinaryFile& f, const QString& path) {
     v.lines.push_back(line(" "));
     v.lines.push_back(line(" LOG NAME . . . . . . . . . . . UNITS", true));
     const int channels = std::clamp<int>(tool.Channels, 0, runfile::MaxChannels);
+    // A merged file's logs whose names repeat from run to run are named by their run, as the
+    // review display and the printout name them.
+    std::vector<QString> names;
+    for (int c = 1; c < channels; ++c) names.push_back(tool.ChannelName[size_t(c)].str());
+    const std::vector<QString> runsOfFile = mergedRuns(hole, rec.HistoryRec, names);
+    std::vector<QString> runs;
+    for (int c = 1; c < channels; ++c) runs.push_back(runOfLog(runsOfFile, c + 2));
+    const std::vector<bool> byRun = namedByRun(names, runs);
     for (int c = 0; c < channels; ++c) {
         const QString units = runChannelUnits(tool, rec.RunCalibrationRec, c);
-        v.lines.push_back(line("  " + tool.ChannelName[size_t(c)].str().leftJustified(30, ' ') +
-                               " " + units.leftJustified(16, ' ')));
+        QString name = tool.ChannelName[size_t(c)].str();
+        if (c >= 1 && byRun[size_t(c - 1)]) name = nameWithRun(name.trimmed(), runs[size_t(c - 1)]);
+        v.lines.push_back(
+            line("  " + name.leftJustified(30, ' ') + " " + units.leftJustified(16, ' ')));
     }
     v.lines.push_back(line(" "));
     v.lines.push_back(line("  Number of data scans " + QString::number(scans)));

@@ -28,6 +28,7 @@
 #include "platform/NamedChild.h"
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
+#include "platform/WrappingOption.h"
 #include "setup/ToolParameters.h"
 #include "setup/ToolWinchEditor.h"
 #include "setup/frmSetup.h"
@@ -565,11 +566,10 @@ void frmSetup::buildWinchToolView(QTabWidget* wt) {
     auto button = [](platform::CommandButton& c, QWidget* parent) {
         return boundWidget<QPushButton>(c, parent);
     };
-    // A mode's sensors, all named: a tool of many takes lines, not the screen's width.
+    // A mode's sensors, all named: a tool of many takes lines, not the screen's width, each
+    // name whole on its line.
     auto modeSensors = [](platform::Label& c, QWidget* parent) {
-        auto* l = boundWidget<QLabel>(c, parent);
-        l->setWordWrap(true);
-        return l;
+        return boundWidget<platform::NamesLabel>(c, parent);
     };
     // Two lines under the box, kept whether or not they say anything, so that the buttons below
     // stand still as the operator types.

@@ -4,8 +4,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTextLayout>
 
 #include "../datafiles/RuvoFileBuilder.h"
 #include "../equipment/EquipmentFixtures.h"
@@ -15,6 +17,7 @@
 #include "app/IntroScreen.h"
 #include "app/MainCode.h"
 #include "app/ProgramModes.h"
+#include "calibration/frmCalibTest.h"
 #include "core/AppState.h"
 #include "equipment/ToolDatabaseFile.h"
 #include "equipment/ToolWinchData.h"
@@ -345,6 +348,75 @@ TEST_F(ManySensorsWindowFitTest, TheSetupWindowAndTheWorkbenchFit) {
     EXPECT_EQ(modal.pending(), 0);
     EXPECT_EQ(modal.shown(), std::vector<QString>({"frmSetup", "frmCalibTest"}));
     EXPECT_TRUE(found.isEmpty()) << windowfit::listed(found).toStdString();
+}
+
+// Where the setup window and the workbench name a mode's twenty sensors, each name stands whole
+// on its line, never "FAR" at the end of one line and "RESISTIVITY 8" at the start of the next;
+// and the workbench's options name all twenty of each mode (mode 1's named the seven its format
+// list holds, with a comma after the seventh).
+TEST_F(ManySensorsWindowFitTest, EveryModeCaptionNamesEachSensorWholeOnItsLine) {
+    IntroScreen& screen = IntroScreen::instance();
+    const ToolRecord tool = fixtures::twoModesOfTwentySensors();
+    const auto names = [&](int mode) {
+        QStringList n;
+        for (int s = 1; s <= 20; ++s) n << tool.SensorName(mode, s).trimmed();
+        return n;
+    };
+    // The lines a word-wrapping label of the window shows its text in.
+    const auto linesOf = [](const QLabel& label) {
+        QTextLayout layout(label.text(), label.font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        QStringList lines;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(label.contentsRect().width());
+            lines << label.text().mid(line.textStart(), line.textLength()).trimmed();
+        }
+        layout.endLayout();
+        return lines;
+    };
+    modal.expect("frmSetup", [&](QDialog& d) {
+        auto& f = static_cast<frmSetup&>(d);
+        f.show();
+        setupModel().WTTab.setTab(3);
+        f.paramtoollist.setListIndex(0);
+        for (int tab : {1, 2, 3, 4}) {
+            setupModel().ToolParamTab.setTab(tab);
+            QApplication::processEvents();
+            int shown = 0;
+            for (QLabel* label : f.findChildren<QLabel*>()) {
+                if (!label->isVisible()) continue;
+                const QString text = QString(label->text()).replace(QChar(0x00A0), ' ');
+                if (!text.startsWith("Sensors : ")) continue;
+                ++shown;
+                const int mode = text.contains("FAR") ? 2 : 1;
+                EXPECT_EQ(text, "Sensors : " + names(mode).join(", ")) << tab;
+                const QStringList lines = linesOf(*label);
+                EXPECT_GT(lines.size(), 1) << tab;
+                for (qsizetype k = 0; k + 1 < lines.size(); ++k)
+                    EXPECT_TRUE(lines[k].endsWith(','))
+                        << "page " << tab << ", line " << k + 1 << ": "
+                        << QString(lines[k]).replace(QChar(0x00A0), ' ').toStdString();
+            }
+            EXPECT_EQ(shown, 1) << "page " << tab;
+        }
+        d.close();
+    });
+    controls(screen).controlbar.click("Setup-winch");
+
+    testing_support::BoxPorts ports{clock()};
+    ports.installBox(1, veksim::BoxConfig{});
+    appState().VekComms = 1;
+    modal.expect("frmCalibTest", [&](QDialog& d) {
+        auto& w = static_cast<frmCalibTest&>(d);
+        EXPECT_EQ(w.optsensors[0].Caption(), names(1).join(", "));
+        EXPECT_EQ(w.optsensors[1].Caption(), names(2).join(", "));
+        d.close();
+    });
+    controls(screen).controlbar.click("MB-CalibTest");
+    EXPECT_EQ(modal.pending(), 0);
 }
 
 TEST_F(ManySensorsWindowFitTest, TheReviewAndPrintWindowsOfItsRunFit) {

@@ -1,6 +1,9 @@
 // The workbench's sensor lists for a mode of the current tool: ungrouped sensors, then the group
 // as one entry with its units, channels and members.
 
+#include <algorithm>
+#include <vector>
+
 #include "calibration/CalibSensorLists.h"
 #include "support/ShippedTool.h"
 #include "support/TarvikTest.h"
@@ -70,15 +73,27 @@ TEST_F(CalibSensorListsTest, TheTripleDensityToolOffersGammaAndItsDensityPair) {
 }
 
 TEST_F(CalibSensorListsTest, FormatType4SensorsStayOffTheTestListsOnlyWhenLoading) {
+    // Sensors that give no value (format type 4) are left off the lists the window's loading
+    // fills, wherever they stand; the mode's caption names every sensor of the mode, loading or
+    // switching, as the other mode's does (it named five of six, with a trailing comma).
     const ToolRecord t = sixSensorTool();
-    OneBased<qint16, 20> formats;
-    formats(6) = 4;
-    const TestSensorNames loading = testSensorNames(t, 1, &formats);
-    EXPECT_EQ(loading.names.size(), 5);
-    EXPECT_EQ(loading.caption, "SENSOR 1, SENSOR 2, SENSOR 3, SENSOR 4, SENSOR 5, ");
+    const QString all = "SENSOR 1, SENSOR 2, SENSOR 3, SENSOR 4, SENSOR 5, SENSOR 6";
+    for (const std::vector<int>& noValue : {std::vector<int>{6}, {2, 6}, {1, 3, 4}}) {
+        OneBased<qint16, 20> formats;
+        for (int s : noValue) formats(s) = 4;
+        const TestSensorNames loading = testSensorNames(t, 1, &formats);
+        QStringList listed;
+        for (const QString& name : loading.names) listed << name.trimmed();
+        QStringList expected;
+        for (int s = 1; s <= 6; ++s)
+            if (std::find(noValue.begin(), noValue.end(), s) == noValue.end())
+                expected << QString("SENSOR %1").arg(s);
+        EXPECT_EQ(listed, expected);
+        EXPECT_EQ(loading.caption, all);
+    }
     const TestSensorNames switched = testSensorNames(t, 1);
     EXPECT_EQ(switched.names.size(), 6);
-    EXPECT_EQ(switched.caption, "SENSOR 1, SENSOR 2, SENSOR 3, SENSOR 4, SENSOR 5, SENSOR 6");
+    EXPECT_EQ(switched.caption, all);
 }
 
 TEST_F(CalibSensorListsTest, EntryNamesAreComparedWithoutRegardToCase) {

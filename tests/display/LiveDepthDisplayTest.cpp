@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "HeaderTexts.h"
 #include "LiveDisplayFixture.h"
 #include "display/DisplayFrame.h"
 #include "display/TrackScales.h"
@@ -231,6 +232,44 @@ TEST_F(LiveDepthDisplayTest, TwentyLogsBesideTheMarkerAndLithologyTracksAreAllLa
     EXPECT_LE(t.AcqTrackLeft(23) + t.AcqTrackWidth(23), 1024);
     // The last log's header is drawn in its own track.
     EXPECT_EQ(lastOf(recorder->calls("TextOut")).text, "2,000");
+}
+
+TEST_F(LiveDepthDisplayTest, EveryHeaderOfATwentySensorToolShowsItsNameUnitsAndScaleApart) {
+    // A tool of twenty sensors named alike but for their number, uncalibrated (units "CPS", scale
+    // 0 to 100 x the sensor's number), on the 1024-pixel picture, and the same with the marker and
+    // lithology tracks: each log's header shows its name (cut only so far as no two read alike),
+    // its units and both scale values, each whole, in a type 8 pixels high at least, within its
+    // track and the strip, none over another or the swatch.
+    for (bool more : {false, true}) {
+        writeFormations("F");
+        giveTool("K120", 20);
+        ToolRecord& tool = equipmentState().CurrentToolRec;
+        for (int s = 1; s <= 20; ++s) tool.SensorName(1, s) = QString("NEAR DENSITY %1").arg(s);
+        setup.ShowLithology = setup.ShowMagneticMarker = more;
+        setUp();
+        draw(10);
+        const std::string layout = more ? "with marker and lithology" : "logs alone";
+        const LiveDisplayTable& t = liveDisplayTable();
+        ASSERT_EQ(t.AcqLogCount, 20);
+        QStringList names;
+        int k = 0;
+        for (int pos = 1; pos <= (more ? 23 : 21); ++pos) {
+            if (pos == t.AcqDepthTrack || pos == t.AcqMarkerTrack || pos == t.AcqLithTrack)
+                continue;
+            ++k;
+            const int L = t.AcqTrackLeft(pos), W = t.AcqTrackWidth(pos);
+            QString name;
+            const QStringList problems = header_texts::headingProblems(
+                header_texts::headerTexts(*recorder, L, W), L, W, QString("NEAR DENSITY %1").arg(k),
+                {"CPS", "0", scaleValueText(100.0f * k)}, kLeastHeaderTextPixels, name);
+            EXPECT_TRUE(problems.isEmpty()) << layout << ", log " << k << " in " << W
+                                            << " pixels: " << problems.join("; ").toStdString();
+            names << name;
+        }
+        ASSERT_EQ(k, 20) << layout;
+        EXPECT_EQ(names.removeDuplicates(), 0) << layout << ": " << names.join(" | ").toStdString();
+        if (more) savedScene("twenty-sensors");
+    }
 }
 
 TEST_F(LiveDepthDisplayTest, ValueBoxesShowTheLastValueAndTheSmoothing) {

@@ -5,14 +5,17 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <vector>
 
 #include "../datafiles/ForeignLasFixture.h"
+#include "HeaderTexts.h"
 #include "core/AppState.h"
 #include "datafiles/LasReader.h"
 #include "display/ReviewDepthDisplay.h"
 #include "display/ReviewLayout.h"
 #include "display/ReviewTestSupport.h"
+#include "display/TrackScales.h"
 #include "platform/Palette.h"
 #include "support/TarvikTest.h"
 
@@ -270,20 +273,25 @@ TEST_F(ReviewDepthCurvesTest, HeaderTitlesUnitsAndScaleEnds) {
     EXPECT_TRUE(black.contains("Depth"));
     EXPECT_TRUE(black.contains("Metres"));
     EXPECT_TRUE(black.contains("DEPTH"));
-    bool cut = false;
-    for (const Point& p : blackTexts)
-        if (p.op.endsWith("..") && p.op.startsWith("A very")) {
-            cut = true;
-            // The first count of characters whose width reaches 0.7 of the column (the time
-            // display keeps one more).
-            const QString title = "A very long resistivity title";
-            int m = 1;
-            while (frameTextSize(title.left(m)).cx < 0.7 * 100) ++m;
-            EXPECT_EQ(p.op, (title.left(m) + "..").trimmed());
-            EXPECT_EQ(p.x, 360 + 14);
-            EXPECT_EQ(p.y, 1);
+    // The long title, which no type down to the least holds whole right of the swatch, cut to
+    // its longest beginning with ".." that stands clear of the track's move buttons (32 pixels
+    // over the title row's right end), from 14 pixels in, on the first row, in the least type.
+    const std::vector<header_texts::HeaderText> column =
+        header_texts::headerTexts(*screen.recorder, 360, 100);
+    QString name;
+    const QStringList problems =
+        header_texts::headingProblems(column, 360, 100, "A very long resistivity title",
+                                      {"-3.0", "-50.0"}, kLeastHeaderTextPixels, name);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join("; ").toStdString();
+    EXPECT_TRUE(name.startsWith("A very") && name.endsWith("..")) << name.toStdString();
+    for (const header_texts::HeaderText& t : column)
+        if (t.text == name) {
+            EXPECT_EQ(t.left, 360 + 14);
+            EXPECT_EQ(t.top, 1);
+            EXPECT_LE(t.right, 360 + 100 - 32 - 2);
         }
-    EXPECT_TRUE(cut);
+    EXPECT_TRUE(std::any_of(blackTexts.begin(), blackTexts.end(),
+                            [&](const Point& p) { return p.op == name; }));
 }
 
 TEST_F(ReviewDepthCurvesTest, PublishesTheLayoutAndClearsTheHit) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QtEndian>
 
 #include <cmath>
@@ -26,6 +28,7 @@
 #include "printing/LasExportFixture.h"
 #include "printing/LasExportList.h"
 #include "review/FileDetails.h"
+#include "review/MergeRuns.h"
 #include "review/ReviewPlot.h"
 
 using namespace platform;
@@ -233,6 +236,50 @@ TEST_F(ReviewDepthPicturesTest, MetreRunAt1To200) {
     draw(s, "review-depth-short-file");
     EXPECT_EQ(s.large, 5000);
     EXPECT_EQ(s.small, 1000);
+}
+
+// Three gamma runs merged into one file: the review display's headers, the file manager's details
+// of the file and the details of the file loaded for review each name every GAMMA by its run, as
+// its printout does, where they named all three "GAMMA".
+TEST_F(ReviewDepthPicturesTest, AMergedFilesRepeatedLogsAreNamedByTheirRunsOnScreen) {
+    giveTool("K120", 1);
+    equipmentState().CurrentToolRec.SensorName(1, 1) = "GAMMA";
+    std::vector<float> depths;
+    for (int n = 0; n <= 40; ++n) depths.push_back(10.0f + 0.25f * float(n));
+    for (int r = 1; r <= 3; ++r) recordRun(QString("BH-7_GAM_0%1.trv").arg(r), depths);
+    locateMergeRuns(projectDir(), "BH-7");
+    MergeList& merge = mergeList();
+    ASSERT_EQ(merge.MergeRunCount, 3);
+    for (qint16& ticked : merge.MergeRunSelected) ticked = 1;
+    const MergeOutcome merged = mergeTickedRuns(projectDir(), "BH-7", {"10.0", "20.0", "25"});
+    ASSERT_TRUE(merged.written);
+    const QStringList runs = {"GAMMA (GAM_01)", "GAMMA (GAM_02)", "GAMMA (GAM_03)"};
+    // Each listed once, by its run, in the file manager's details.
+    QStringList lines;
+    for (const FileDetailLine& l : tarvikDetailView(merged.path).lines) lines << l.text.trimmed();
+    for (const QString& run : runs)
+        EXPECT_EQ(
+            lines.filter(QRegularExpression("^" + QRegularExpression::escape(run) + " ")).size(), 1)
+            << run.toStdString() << ": " << lines.join(" | ").toStdString();
+    EXPECT_TRUE(lines.filter(QRegularExpression("^GAMMA ")).size() == 3);
+
+    // Plotted for review: its three gamma logs side by side.
+    const PlotOutcome plot = plotRunFile(
+        merged.path, 800, [](const QString& t) { return 6 * int(t.size()); }, false);
+    ASSERT_TRUE(plot.loaded);
+    TestReviewScreen s(800, 529);
+    draw(s, "review-depth-merged");
+    QStringList shown;
+    for (const DrawCall& c : s.recorder->calls("TextOut"))
+        if (c.args[1] < 29) shown << c.text;
+    for (const QString& run : runs)
+        EXPECT_EQ(shown.count(run), 1)
+            << run.toStdString() << ": " << shown.join(" | ").toStdString();
+    EXPECT_EQ(shown.count("GAMMA"), 0);
+    const QStringList details = logDetailsText().split("\r\n");
+    for (const QString& run : runs)
+        EXPECT_EQ(details.filter("  " + run + " ").size(), 1)
+            << run.toStdString() << ": " << details.join(" | ").toStdString();
 }
 
 TEST_F(ReviewDepthPicturesTest, BlackBackgroundLargePictureAndFeet) {

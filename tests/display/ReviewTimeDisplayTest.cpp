@@ -6,11 +6,13 @@
 
 #include <vector>
 
+#include "HeaderTexts.h"
 #include "core/AppState.h"
 #include "display/ReviewDrawing.h"
 #include "display/ReviewLayout.h"
 #include "display/ReviewTestSupport.h"
 #include "display/ReviewTimeDisplay.h"
+#include "display/TrackScales.h"
 #include "platform/Palette.h"
 #include "support/TarvikTest.h"
 
@@ -106,20 +108,36 @@ TEST_F(ReviewTimeDisplayTest, EmptyLithologyColumnBesideTheTimeColumn) {
     EXPECT_TRUE(crossed);
 }
 
-TEST_F(ReviewTimeDisplayTest, LongTitleKeepsOneCharacterMore) {
+TEST_F(ReviewTimeDisplayTest, ALongTitleIsCutClearOfItsMoveButtons) {
+    // A title no type down to the least holds whole in its 100-pixel track: its longest beginning,
+    // with "..", right of the swatch, clear of the move buttons over the title row's right end (it
+    // was cut to one character past 0.7 of the track, under the buttons).
     reviewDisplayTable().Track(2).DispTitle = "Resistivity of the formation water";
     reviewDisplayTable().Track(2).DispRightPixel = 300;  // 100 pixels wide
     drawreviewtimelogs(screen);
-    const DrawCall* cut = nullptr;
-    for (const DrawCall& c : screen.recorder->calls())
-        if (c.op == "TextOut" && c.text.endsWith("..")) cut = &c;
-    ASSERT_NE(cut, nullptr) << screen.frameCalls().filter("TextOut").join("\n").toStdString();
-    EXPECT_EQ(cut->args[0], 260 + 14);
-    // One character more than the first count that reaches 0.7 of the track.
-    const QString title = "Resistivity of the formation water";
-    int m = 1;
-    while (frameTextSize(title.left(m)).cx < 0.7 * 100) ++m;
-    EXPECT_EQ(cut->text, (title.left(m + 1) + "..").trimmed());
+    const std::vector<header_texts::HeaderText> column =
+        header_texts::headerTexts(*screen.recorder, 260, 100);
+    QString name;
+    const QStringList problems = header_texts::headingProblems(
+        column, 260, 100, "Resistivity of the formation water", {}, kLeastHeaderTextPixels, name);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join("; ").toStdString();
+    EXPECT_TRUE(name.startsWith("Resistivity") && name.endsWith("..")) << name.toStdString();
+    for (const header_texts::HeaderText& t : column)
+        if (t.text == name) {
+            EXPECT_EQ(t.left, 260 + 14);
+            EXPECT_LE(t.right, 260 + 100 - 32 - 2);
+            // No longer beginning would stand clear of the buttons.
+            const QString title = "Resistivity of the formation water";
+            qsizetype kept = name.size() - 2;
+            if (title[kept] == ' ') ++kept;
+            const QString longer = title.left(kept + 1) + "..";
+            platform::Canvas measure(0, 0);
+            platform::LOGFONT lf;
+            lf.lfHeight = -t.pixels;
+            lf.lfFaceName = "Arial";
+            measure.SelectObject(platform::CreateFontIndirect(lf));
+            EXPECT_GT(t.left + measure.GetTextExtentPoint32(longer).cx, 260 + 100 - 32 - 4);
+        }
 }
 
 TEST_F(ReviewTimeDisplayTest, HitClearedAfterEveryCallAndNothingWithoutAFileOrTrack) {

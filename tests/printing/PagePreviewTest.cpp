@@ -14,6 +14,7 @@
 #include "platform/DrawingRecorder.h"
 #include "platform/Paths.h"
 #include "platform/PictureBox.h"
+#include "printing/LogHeading.h"
 #include "printing/PageNumbers.h"
 #include "printing/PagePreview.h"
 #include "printing/PlotLogs.h"
@@ -290,7 +291,15 @@ TEST_F(PagePreviewTest, TwoPanelLegendsStackPerPanelWithTheirNamesUnitsAndScaleE
     ps.PlotLogUnits(third) = "counts/sec";
     ps.PlotLogRHS(third) = -5;
     twoPanels();
-    // Header 43: panel 1's logs at 32 and 21, panel 2's at 32; the margin 35.5, panel 2 at 120.5.
+    // The legends in rows as the printout's (11 mm apart, more where a heading takes more lines),
+    // each panel's stacked upwards from the grids' top, which stands 10 mm and a row a log down:
+    // panel 1's logs in the bottom and the top row, panel 2's in the bottom row; the margin 35.5,
+    // panel 2 at 120.5.
+    const HeadingType type = previewHeadingType(page);
+    const PlotHeadings rows = plotHeadings(type, true);
+    ASSERT_EQ(rows.lines.size(), 2u);
+    const double header = 10 + rows.perLog, top = header - rows.height;
+    EXPECT_GE(rows.lines[1], 11.0);
     auto legendAt = [&](int i, double x1, double x2, double y) {
         for (const Segment& s : segments(colourOf(i)))
             if (std::abs(s.x1 - x1) < 0.11 && std::abs(s.x2 - x2) < 0.11 &&
@@ -298,33 +307,34 @@ TEST_F(PagePreviewTest, TwoPanelLegendsStackPerPanelWithTheirNamesUnitsAndScaleE
                 return true;
         return false;
     };
-    EXPECT_TRUE(legendAt(1, 35.5, 65.5, 32));
-    EXPECT_TRUE(legendAt(2, 65.5, 70.5, 21));
+    EXPECT_TRUE(legendAt(1, 35.5, 65.5, top + rows.lines[1]));
+    EXPECT_TRUE(legendAt(2, 65.5, 70.5, top));
     for (const Segment& s : segments(colourOf(1)))
-        if (s.y1 < 43) {
+        if (s.y1 < header - 0.1) {
             EXPECT_EQ(s.width, 1) << "legend lines stay 1 pixel";
         }
-    EXPECT_TRUE(legendAt(3, 120.5, 180.5, 32));
+    EXPECT_TRUE(legendAt(3, 120.5, 180.5, top + rows.lines[1]));
     const QStringList t = textList();
     EXPECT_TRUE(t.contains("Gamma"));
     EXPECT_TRUE(t.contains("CPS"));
     EXPECT_TRUE(t.contains(" 0"));
     EXPECT_TRUE(t.contains("-5"));
-    // The long name is cut to the longest beginning narrower than its 5 mm track less 0.3 mm at
-    // each end tick.
+    // The long name, the only one of its beginning, is cut to the longest beginning narrower, in
+    // the legends' least type, than its 5 mm track less 0.3 mm at each end tick.
     const QString name = "A name far too wide for its track";
-    const QStringList cut = t.filter(QRegularExpression("^A "));
+    const QStringList cut = t.filter(QRegularExpression("^A(?!PI)"));
     ASSERT_EQ(cut.size(), 1);
     EXPECT_TRUE(name.startsWith(cut[0]));
-    EXPECT_LT(page.TextWidth(cut[0]), 4.4);
-    EXPECT_GE(page.TextWidth(name.left(cut[0].size() + 2).trimmed()), 4.4);
+    EXPECT_LT(type.width(kLeastHeadingPoints, cut[0]), 4.4);
+    EXPECT_GE(type.width(kLeastHeadingPoints, name.left(cut[0].size() + 2).trimmed()), 4.4);
 }
 
 TEST_F(PagePreviewTest, LegendsStandApartAsThePrintoutsHeadingsOnTheWindowsPicture) {
     // The window's picture: 300 pixels across a 200 x 287 mm page. One to eight logs in both
     // styles, each panel's logs across the whole panel or side by side on the tracks the window
-    // gives them (16 cm panel; 4 and 10 cm panels): the legends stand 11 mm apart as the printed
-    // headings do, and no text of a legend meets another's, a tick or a line, nor reaches the grid.
+    // gives them (16 cm panel; 4 and 10 cm panels): the legends stand as far apart as the printed
+    // headings do (11 mm, more where a heading takes more lines), each shows its name, units and
+    // two values, and no text of a legend meets another's, a tick or a line, nor reaches the grid.
     platform::PictureBox small;
     small.resize(300, 431);
     small.Scale(0, 0, 200, 287);
@@ -351,8 +361,12 @@ TEST_F(PagePreviewTest, LegendsStandApartAsThePrintoutsHeadingsOnTheWindowsPictu
                 const std::string layout =
                     std::string(style == 0 ? "one panel, " : "two panels, ") +
                     (sideBySide ? "side by side, " : "") + std::to_string(n);
-                // The grids' top: 10 mm and 11 a log (pixels, 1.5 a millimetre).
-                const int gridTop = int(std::lround((10.0 + 11.0 * n) * 1.5));
+                // The grids' top: 10 mm and the printout's rows, a row's room a log on two
+                // panels, 11 mm at least (pixels, 1.5 a millimetre).
+                const PlotHeadings rows = plotHeadings(previewHeadingType(small), style == 1);
+                const double room = style == 1 ? rows.perLog : rows.height;
+                EXPECT_GE(room, 11.0 * n) << layout;
+                const int gridTop = int(std::lround((10.0 + room) * 1.5));
                 struct Box {
                     int left, top, right, bottom;
                     bool meets(const Box& o) const {
@@ -381,28 +395,39 @@ TEST_F(PagePreviewTest, LegendsStandApartAsThePrintoutsHeadingsOnTheWindowsPictu
                     if (c.op == "MoveToEx" || c.op == "LineTo") x = c.args[0], y = c.args[1];
                 }
                 EXPECT_EQ(legendLines, n) << layout;
-                // Each name and two values; the units where they fit.
-                EXPECT_GE(int(texts.size()), 3 * n) << layout;
+                if (n == 8 && sideBySide) {
+                    EXPECT_TRUE(small.SavePicture(
+                        artefactFolder() + QString("/preview-legends-style%1.png").arg(style)));
+                }
+                // Each name, units and two values.
+                EXPECT_EQ(int(texts.size()), 4 * n) << layout;
                 for (size_t k = 0; k < texts.size(); ++k) {
                     const auto& [text, box] = texts[k];
                     EXPECT_LE(box.bottom, gridTop) << layout << ": " << text.toStdString();
                     for (size_t j = k + 1; j < texts.size(); ++j)
                         EXPECT_FALSE(box.meets(texts[j].second))
-                            << layout << ": " << text.toStdString() << " and "
-                            << texts[j].first.toStdString();
+                            << layout << ": " << text.toStdString() << " (" << box.left << ", "
+                            << box.top << ", " << box.right << ", " << box.bottom << ") and "
+                            << texts[j].first.toStdString() << " (" << texts[j].second.left << ", "
+                            << texts[j].second.top << ", " << texts[j].second.right << ", "
+                            << texts[j].second.bottom << ")";
                     for (const Box& line : lines)
-                        EXPECT_FALSE(box.meets(line)) << layout << ": " << text.toStdString();
+                        EXPECT_FALSE(box.meets(line))
+                            << layout << ": " << text.toStdString() << " (" << box.left << ", "
+                            << box.top << ", " << box.right << ", " << box.bottom << ") on ("
+                            << line.left << ", " << line.top << ", " << line.right << ", "
+                            << line.bottom << ")";
                 }
             }
 }
 
-TEST_F(PagePreviewTest, ALegendShowsItsUnitsWholeOrNotAtAll) {
-    // Tracks narrowing from 3 cm to 0.5 cm, in both styles: wherever the units do not fit between
-    // the scale values they are left out whole, never cut to "CP" or "Oh".
+TEST_F(PagePreviewTest, ALegendShowsItsUnitsWholeOnEveryTrack) {
+    // Tracks narrowing from 3 cm to 0.5 cm, in both styles: the units are shown whole on every
+    // one, as the printout's headings show them, never cut to "CP" or "Oh" nor left out (they
+    // were, wherever they did not fit between the scale values).
     for (const char* units : {"counts/sec", "Ohm-m", "mA"}) {
         const QString shown = units == QString("counts/sec") ? "CPS" : units;
         for (int style : {0, 1}) {
-            bool whole = false, none = false;
             for (int mm = 30; mm >= 5; --mm) {
                 prepare();
                 const int i = addLog(1, 0, float(mm) / 10);
@@ -414,10 +439,8 @@ TEST_F(PagePreviewTest, ALegendShowsItsUnitsWholeOrNotAtAll) {
                 for (int n = 1; n < shown.size(); ++n)
                     EXPECT_FALSE(t.contains(shown.left(n)))
                         << units << " in " << mm << " mm, style " << style;
-                (t.contains(shown) ? whole : none) = true;
+                EXPECT_EQ(t.count(shown), 1) << units << " in " << mm << " mm, style " << style;
             }
-            // Both cases were met.
-            EXPECT_TRUE(whole && none) << units << ", style " << style;
         }
     }
 }

@@ -226,6 +226,34 @@ TEST_F(PlotLogsTest, PositionUpdatesStoreTheChoicesOfTheSelectedLogOnly) {
     EXPECT_EQ(w.listposition.ListIndex, 1);
 }
 
+TEST_F(PlotLogsTest, APositionWhoseEndIsNotRightOfItsStartIsRefused) {
+    // A track of no width, or one that ends before it starts, has no room for its heading and
+    // printed its scale values reversed: refused, the log keeping its track and its choices.
+    channels(3);
+    ShowInitialPlotLogs();
+    LoadLineStyles(-1), LoadLineWidth(-1), LoadLineColours(-1), LoadLineWrap(-1);
+    SetDefaultValues(PrintUnits::Cms, PrintUnits::Cms);
+    UpdatePositionList();
+    w.listposition.ListIndex = 1;
+    listposition_Click();
+    struct Case {
+        const char *start, *end;
+        bool taken;
+    };
+    for (const Case& c : {Case{"4.0", "4.0", false}, Case{"4.0", "3.6", false},
+                          Case{"0.0", "0.0", false}, Case{"4.0", "4.4", true}}) {
+        ps.PlotLogLeft(2) = 4, ps.PlotLogRight(2) = 8, ps.PlotLogStyle(2) = 1;
+        w.posnstart = c.start, w.posnend = c.end;
+        w.listline.ListIndex = 3;
+        if (!c.taken)
+            msgbox.expect(vbOK, "Please enter an end position right of the start position.");
+        comupdateposns_Click();
+        EXPECT_EQ(msgbox.pending(), 0) << c.start << " to " << c.end;
+        EXPECT_EQ(ps.PlotLogRight(2), c.taken ? 4.4f : 8.0f) << c.start << " to " << c.end;
+        EXPECT_EQ(ps.PlotLogStyle(2), c.taken ? 4 : 1) << c.start << " to " << c.end;
+    }
+}
+
 TEST_F(PlotLogsTest, TheGridUpdateRefusesANumberAPageCannotUseNamingTheBoxAndTheLimit) {
     channels(3);
     ShowInitialPlotLogs();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <limits>
 #include <map>
 
@@ -35,6 +37,8 @@
 using namespace platform;
 
 namespace {
+
+struct HeadingLayoutCase;
 
 class PrintLogTest : public TarvikTest {
   protected:
@@ -104,12 +108,35 @@ class PrintLogTest : public TarvikTest {
         ps.PlotLogStyle(i) = 1, ps.PlotLogWidth(i) = 1, ps.PlotLogColour(i) = 1;
         ps.PlotLogWrap(i) = 1, ps.PlotLogFilter(i) = "None";
     }
+    // The loaded run file a merged file of logs `names`, the j-th from run `runs[j - 1]` and
+    // channel j + 1 (after the speed); with no runs, a file of one run (its logs as they are).
+    static void mergedFile(const QStringList& names, const QStringList& runs) {
+        RunFileRecords& r = runFileRecords();
+        r.HoleHeaderRec.HoleID = "BH1";
+        r.HoleHeaderRec.FileKind =
+            runFileKindField(runs.isEmpty() ? RunFileKind::Original : RunFileKind::Merged);
+        r.HistoryRec.EntryCount = qint16(runs.size());
+        if (runs.isEmpty()) return;
+        LoadedLogStore& store = loadedLogStore();
+        store.ChanCount = qint16(names.size() + 2);
+        store.ChanName(1) = "Speed";
+        for (qsizetype j = 1; j <= names.size(); ++j) {
+            store.ChanName(size_t(j + 1)) = names[j - 1];
+            if (j <= runs.size())
+                r.HistoryRec.Entries[size_t(j - 1)].EntryText =
+                    "MERGE  " + names[j - 1] + " BH1_" + runs[j - 1];
+        }
+    }
+    // The print window's grid for a layout and its logs on their tracks; the logs' whole names.
+    QStringList layOut(const HeadingLayoutCase& l);
     // The texts of plot log i's heading among a page's: its name, units, left value and right
-    // value, which each heading writes in turn.
+    // value, which each heading writes in turn after the header (whose names line may show the
+    // name alone on a line of its own).
     static std::vector<DrawCall> headingTexts(const std::vector<DrawCall>& page, int i) {
-        const auto at = std::find_if(page.begin(), page.end(), [&](const DrawCall& c) {
+        const auto last = std::find_if(page.rbegin(), page.rend(), [&](const DrawCall& c) {
             return c.text == QString("L%1").arg(i);
         });
+        const auto at = last == page.rend() ? page.end() : std::prev(last.base());
         EXPECT_TRUE(at != page.end() && page.end() - at >= 4) << i;
         if (at == page.end() || page.end() - at < 4) return {};
         return std::vector<DrawCall>(at, at + 4);
@@ -314,86 +341,68 @@ TEST_F(PrintLogTest, HeadingsShowNameUnitsAndEndValuesInTheShortNumberForm) {
     EXPECT_EQ(name->args[0], 20);
 }
 
-TEST_F(PrintLogTest, InANarrowTrackTheUnitsGiveWayToTheScaleValues) {
-    // Five logs on 2 cm tracks and one on the rest of the panel: each heading's left value, units
-    // and right value stand apart; the units are shown whole or dropped whole, never cut to a
-    // part ("CP", "m") that reads as other units, and the values always stand.
-    const struct {
+TEST_F(PrintLogTest, ANarrowHeadingTakesASmallerTypeThenMoreLinesAndKeepsEveryTextWhole) {
+    // Headings on tracks of 6, 2 and 0.8 cm: the units always shown whole (they were left out
+    // wherever they would touch a value), between the values in one line in the largest type
+    // that holds all three a blank apart, down to 6 points; else the values in one line and the
+    // units centred below them; else each on a line of its own (the values ran together at 4
+    // points: "-32768" and "32767" on a 0.8 cm track). Type heights at 254 dpi: 35 pixels for
+    // 10 points, 28 for 8, 25 for 7, 21 for 6.
+    struct Case {
         const char* units;
         float left, right, lhs, rhs;
-        const char* heading;  // the units the heading would show in a track wide enough
-        bool whole;           // shown whole here
+        int lines, height;
     } logs[] = {
-        {"counts/sec", 0, 2, 0, 200, "CPS", false}, {"mA", 2, 4, 1, 250, "mA", false},
-        {"API", 4, 6, 2, 150, "API", false},        {"Ohm-m", 6, 8, 3, 1000, "Ohm-m", false},
-        {"g/cc", 8, 10, 4, 300, "g/cc", false},     {"counts/sec", 10, 16, 5, 200, "CPS", true},
+        {"counts/sec", 0, 2, 0, 200, 1, 35},      {"mA", 2, 4, 1, 250, 1, 35},
+        {"Ohm-m", 6, 8, 3, 1000, 1, 25},          {"counts/sec", 10, 16, 5, 200, 1, 35},
+        {"mV", 0, 2, -32768, 32767, 1, 21},       {"mV", 2, 4, 0, 100000, 1, 28},
+        {"mV", 4, 6, -200000, 0, 1, 28},          {"mV", 6, 8, -5, 5, 1, 35},
+        {"mV", 8, 10, -327680, 327670, 2, 25},    {"mV", 10, 12, -3276800, 3276700, 2, 21},
+        {"mV", 12, 14, -1234.5f, 1234.5f, 1, 21}, {"mV", 14, 16, -1000, 10000, 1, 21},
+        {"mV", 0, 0.8f, -32768, 32767, 3, 21},    {"g/cc", 0.8f, 1.6f, 0, 3, 2, 35},
     };
-    ps.PlotLogCount = 6;
-    for (int i = 1; i <= 6; ++i) {
-        const auto& l = logs[i - 1];
+    const int n = int(std::size(logs));
+    ps.PlotLogCount = qint16(n);
+    for (int i = 1; i <= n; ++i) {
+        const Case& l = logs[i - 1];
         headingLog(i, l.units, l.left, l.right, l.lhs, l.rhs);
     }
     auto record = testPrinter();
     ASSERT_TRUE(printlog_1());
     const std::vector<DrawCall> page = texts(*record, "page1");
-    for (int i = 1; i <= 6; ++i) {
-        const auto& l = logs[i - 1];
+    for (int i = 1; i <= n; ++i) {
+        const Case& l = logs[i - 1];
         const std::vector<DrawCall> heading = headingTexts(page, i);
         ASSERT_EQ(heading.size(), 4u) << i;
         const DrawCall &units = heading[1], &lhs = heading[2], &rhs = heading[3];
-        // Whole where there is room, else none.
-        EXPECT_TRUE(units.text.isEmpty() || units.text == l.heading)
-            << i << " " << units.text.toStdString();
-        EXPECT_EQ(units.text == l.heading, l.whole) << i << " " << units.text.toStdString();
+        EXPECT_EQ(units.text, l.units == QString("counts/sec") ? "CPS" : l.units) << i;
         EXPECT_EQ(lhs.text, Str(l.lhs)) << i;
         EXPECT_EQ(rhs.text, Str(l.rhs)) << i;
-        // Left to right: the left value, a gap, the units, a gap, the right value.
-        EXPECT_LT(lhs.args[0] + widthOf(lhs), rhs.args[0]) << i;
-        if (!units.text.isEmpty()) {
-            EXPECT_LT(lhs.args[0] + widthOf(lhs), units.args[0]) << i;
-            EXPECT_LT(units.args[0] + widthOf(units), rhs.args[0]) << i;
-        }
-    }
-}
-
-TEST_F(PrintLogTest, ScaleValuesTooWideForTheirTrackTakeASmallerTypeAndStandApart) {
-    // Eight logs on 2 cm tracks, as an ELK run prints by default: where the heading's 10 points
-    // would print the two values over each other ("-3273267" for -32768 and 32767), they take
-    // the largest smaller type, down to 4 points, in which a blank stands between them; values
-    // that fit keep the heading's type.
-    const struct {
-        float lhs, rhs;
-        // The values' type as its height in device pixels at 254 dpi: 35 for 10 points, 32 for
-        // 9, 28 for 8, 25 for 7 and 21 for 6.
-        int height;
-    } logs[] = {
-        {-32768, 32767, -28}, {0, 100000, -35},         {-200000, 0, -35},
-        {-5, 5, -35},         {-327680, 327670, -25},   {-3276800, 3276700, -21},
-        {-1000, 10000, -32},  {-1234.5f, 1234.5f, -25},
-    };
-    ps.PlotLogCount = 8;
-    for (int i = 1; i <= 8; ++i)
-        headingLog(i, "mV", float(2 * (i - 1)), float(2 * i), logs[i - 1].lhs, logs[i - 1].rhs);
-    auto record = testPrinter();
-    ASSERT_TRUE(printlog_1());
-    const std::vector<DrawCall> page = texts(*record, "page1");
-    for (int i = 1; i <= 8; ++i) {
-        const auto& l = logs[i - 1];
-        const std::vector<DrawCall> heading = headingTexts(page, i);
-        ASSERT_EQ(heading.size(), 4u) << i;
-        const DrawCall &name = heading[0], &lhs = heading[2], &rhs = heading[3];
-        EXPECT_EQ(lhs.text, Str(l.lhs)) << i;
-        EXPECT_EQ(rhs.text, Str(l.rhs)) << i;
-        EXPECT_EQ(lhs.font.lf.lfHeight, l.height) << i;
-        EXPECT_EQ(rhs.font.lf.lfHeight, l.height) << i;
-        EXPECT_EQ(name.font.lf.lfHeight, -35) << i;
-        // A blank's width at least between the left value's end and the right value's start.
+        for (const DrawCall* t : {&units, &lhs, &rhs})
+            EXPECT_EQ(t->font.lf.lfHeight, -l.height) << i << " " << t->text.toStdString();
+        // A short name keeps the heading's own type whatever its values take.
+        EXPECT_EQ(heading[0].font.lf.lfHeight, -35) << i;
+        const int lines = rhs.args[1] > lhs.args[1] ? 3 : units.args[1] > lhs.args[1] ? 2 : 1;
+        EXPECT_EQ(lines, l.lines) << i;
+        // The left value from the track's left end, the right value ending a millimetre short
+        // of its right end (10 pixels a millimetre, a pixel's rounding either way).
+        const int x1 = lhs.args[0], x2 = x1 + int(std::lround(100 * (l.right - l.left)));
+        EXPECT_NEAR(rhs.args[0] + widthOf(rhs), x2 - 10, 1) << i;
+        // One line: the left value, a blank's width at least, the units, a blank, the right
+        // value. More: the units centred below the values' line.
         DrawCall blank = lhs;
         blank.text = " ";
-        EXPECT_LE(lhs.args[0] + widthOf(lhs) + widthOf(blank), rhs.args[0] + 1) << i;
-        // Both within the track: from its left end (the left value's start) to a millimetre short
-        // of its right end, 19 mm on.
-        EXPECT_LE(rhs.args[0] + widthOf(rhs), lhs.args[0] + 190 + 1) << i;
+        const int gap = widthOf(blank);
+        if (lines == 1) {
+            EXPECT_LE(lhs.args[0] + widthOf(lhs) + gap, units.args[0] + 1) << i;
+            EXPECT_LE(units.args[0] + widthOf(units) + gap, rhs.args[0] + 1) << i;
+        } else {
+            EXPECT_NEAR(units.args[0] + widthOf(units) / 2.0, (x1 + x2) / 2.0, 1) << i;
+            EXPECT_GE(units.args[1], rhs.args[1] + l.height) << i;
+        }
+        if (lines < 3) {
+            EXPECT_LE(lhs.args[0] + widthOf(lhs) + gap, rhs.args[0] + 1) << i;
+        }
     }
 }
 
@@ -632,9 +641,17 @@ struct PixelBox {
     }
 };
 
+PixelBox textBox(const DrawCall& c) {
+    Canvas measure(0, 0);
+    measure.SelectObject(c.font);
+    const SIZE size = measure.GetTextExtentPoint32(c.text);
+    return {c.args[0], c.args[1], c.args[0] + size.cx, c.args[1] + size.cy};
+}
+
 // What one page of a printout draws above its panels and below the header's foot (pixels): the
 // headings' texts and their lines (sample lines and ticks) as the pixels they cover, and the
-// panels' top (the top of the longest upright line).
+// panels' top (the top of the first upright line longer than 2 cm; the page's foot line where the
+// panels do not start on the page).
 struct HeadingBlock {
     std::vector<std::pair<QString, PixelBox>> texts;
     std::vector<PixelBox> lines;
@@ -642,25 +659,21 @@ struct HeadingBlock {
 };
 HeadingBlock headingBlock(const TestPrinterRecord& r, const QString& page, int headerFoot) {
     HeadingBlock b;
+    b.panelTop = 2830;
     const std::vector<DrawCall> calls = r.drawing->calls();
-    int longest = 0, x = 0, y = 0;
+    int x = 0, y = 0;
     for (const DrawCall& c : calls) {
         if (c.surface != page) continue;
-        if (c.op == "LineTo" && c.args[0] == x && c.args[1] - y > longest)
-            longest = c.args[1] - y, b.panelTop = y;
+        if (c.op == "LineTo" && c.args[0] == x && c.args[1] - y > 200 && y >= 0)
+            b.panelTop = std::min(b.panelTop, y);
         if (c.op == "MoveToEx" || c.op == "LineTo") x = c.args[0], y = c.args[1];
     }
     const QRegularExpression depthValue("^\\d+\\.\\d\\d$");
     for (const DrawCall& c : calls) {
         if (c.surface != page) continue;
         if (c.op == "TextOut" && !c.text.isEmpty() && c.args[1] > headerFoot &&
-            c.args[1] < b.panelTop && !depthValue.match(c.text).hasMatch()) {
-            Canvas measure(0, 0);
-            measure.SelectObject(c.font);
-            const SIZE size = measure.GetTextExtentPoint32(c.text);
-            b.texts.push_back(
-                {c.text, {c.args[0], c.args[1], c.args[0] + size.cx, c.args[1] + size.cy}});
-        }
+            c.args[1] < b.panelTop && !depthValue.match(c.text).hasMatch())
+            b.texts.push_back({c.text, textBox(c)});
         if (c.op == "LineTo" && std::min(y, c.args[1]) > headerFoot &&
             std::max(y, c.args[1]) < b.panelTop) {
             // The pen's pixels about its line.
@@ -674,114 +687,285 @@ HeadingBlock headingBlock(const TestPrinterRecord& r, const QString& page, int h
     return b;
 }
 
+// The texts page 1 wrote for the headings, in order (each log's name, units, left and right
+// value): those written last before the track captions.
+std::vector<DrawCall> headingCalls(const TestPrinterRecord& r, int logs) {
+    std::vector<DrawCall> page1;
+    for (const DrawCall& c : r.drawing->calls("TextOut"))
+        if (c.surface == "page1") page1.push_back(c);
+    const auto caption = std::find_if(page1.begin(), page1.end(), [](const DrawCall& c) {
+        return c.font.lf.lfWeight == 700 && (c.text == "Depth" || c.text == "Time");
+    });
+    if (caption - page1.begin() < 4 * logs) return {};
+    return std::vector<DrawCall>(caption - 4 * logs, caption);
+}
+
+// Whether `shown` shows the log named `whole`: the whole name, or a cut of it: its beginning
+// alone, its name's beginning with its run whole ("GA (GAM_02)"), or its beginning and its end
+// with the mark of a cut between them.
+bool showsName(const QString& shown, const QString& whole) {
+    if (shown.isEmpty()) return false;
+    const qsizetype cut = shown.indexOf(QChar(0x2026));
+    if (cut >= 0)
+        return whole.startsWith(shown.left(cut)) && whole.endsWith(shown.mid(cut + 1)) &&
+               whole.size() > shown.size() - 1;
+    if (whole.startsWith(shown)) return true;
+    const qsizetype run = shown.indexOf(" (");
+    return run > 0 && whole.startsWith(shown.left(run)) && whole.endsWith(shown.mid(run));
+}
+
 }  // namespace
 
-TEST_F(PrintLogTest, NoHeadingPrintsOverAnotherATickOrAScaleValue) {
-    // Layouts of one to nine logs (an ELK run's eight and the tool current), on one panel and on
-    // two, in centimetres and in inches: each log on the track the window gives it by default, or
-    // all the logs of a panel across the whole panel; and a narrow 4 cm panel shared by two ELK
-    // logs. No text of a heading meets
-    // another heading's text, its own texts, a tick or a line, and none reaches the panels.
-    const char* names[] = {"LF QUADRATURE",    "Gamma",       "RESISTIVITY",
-                           "HF IN-PHASE",      "Density",     "SP",
-                           "NEUTRON POROSITY", "Temperature", "Current"};
-    const char* units[] = {"mV", "API", "Ohm-m", "counts/sec"};
-    const std::pair<float, float> ends[] = {{-100, 100}, {0, 150}, {-32768, 32767}, {0.5f, -2}};
+namespace {
+
+// Logs to head: names, units and scale ends (taken in turn), and a merged file's runs.
+struct HeadedLogs {
+    const char* what;
+    QStringList names, units;
+    std::vector<std::pair<float, float>> ends;
+    QStringList runs;  // each log's run; none: a file of one run
+};
+const HeadedLogs& mixedLogs() {
+    static const HeadedLogs l{"logs",
+                              {"LF QUADRATURE", "Gamma", "RESISTIVITY", "HF IN-PHASE", "Density",
+                               "SP", "NEUTRON POROSITY", "Temperature", "Current"},
+                              {"mV", "API", "Ohm-m", "counts/sec"},
+                              {{-100, 100}, {0, 150}, {-32768, 32767}, {0.5f, -2}},
+                              {}};
+    return l;
+}
+// An ELK run's eight logs as recorded (four in counts) and the tool current.
+const HeadedLogs& elkLogs() {
+    static const HeadedLogs l{
+        "ELK logs",
+        {"LF IN-PHASE", "LF QUADRATURE", "HF IN-PHASE", "HF QUADRATURE", "LF QUAD. COMPONENT",
+         "HF QUAD. COMPONENT", "RESISTIVITY", "LOG PERMEABILITY", "CURRENT"},
+        {"counts/sec", "counts/sec", "counts/sec", "counts/sec", "mV", "mV", "ohm-m", "log(m2)",
+         "mA"},
+        {{-32768, 32767},
+         {-32768, 32767},
+         {-32768, 32767},
+         {-32768, 32767},
+         {-5, 5},
+         {-5, 5},
+         {0, 1000},
+         {-20, -10},
+         {0, 140}},
+        {}};
+    return l;
+}
+// GAMMA and DENSITY of three runs merged into one file.
+const HeadedLogs& mergedLogs() {
+    static const HeadedLogs l{"merged logs",
+                              {"GAMMA", "DENSITY", "GAMMA", "DENSITY", "GAMMA", "DENSITY"},
+                              {"API", "g/cc"},
+                              {{0, 150}, {1.5f, 3}},
+                              {"GAM_01", "GAM_01", "GAM_02", "GAM_02", "GAM_03", "GAM_03"}};
+    return l;
+}
+// The twenty sensors of a mode of a tool of two modes of twenty.
+const HeadedLogs& sensorLogs() {
+    static const HeadedLogs l = [] {
+        HeadedLogs s{"sensors", {}, {"g/cc"}, {{0, 3}, {1.25f, 2.75f}}, {}};
+        for (int k = 1; k <= 20; ++k) s.names << QString("NEAR DENSITY %1").arg(k);
+        return s;
+    }();
+    return l;
+}
+
+// A printout's layout of `count` of the logs.
+struct HeadingLayoutCase {
+    const HeadedLogs* logs;
+    bool twoPanels;
+    PrintUnits units;
+    int count;
+    bool shared = false;  // each panel's logs across the whole panel
+    float narrow = 0;     // a panel 1 this wide (cm), its logs across it; 0: the default panels
+    std::string name() const {
+        return std::string(twoPanels ? "two panels, " : "one panel, ") +
+               printUnitsText(units).toStdString() + ", " + std::to_string(count) + " " +
+               logs->what + (shared ? " sharing" : "") + (narrow > 0 ? ", narrow panel" : "");
+    }
+};
+
+}  // namespace
+
+// The print window's grid for the layout's style and units, and its logs each on the track the
+// window gives it; the logs' whole names (with their runs).
+QStringList PrintLogTest::layOut(const HeadingLayoutCase& l) {
+    const HeadedLogs& logs = *l.logs;
     ps.PrintRangeEnd = 20;
-    struct Layout {
-        bool twoPanels;
-        PrintUnits units;
-        int logs;
-        bool shared;   // each panel's logs across the whole panel
-        float narrow;  // a panel 1 this wide (cm), its logs across it; 0: the default panels
-    };
-    std::vector<Layout> layouts;
-    for (bool twoPanels : {false, true})
-        for (PrintUnits u : {PrintUnits::Cms, PrintUnits::Inches})
-            for (int n = 1; n <= 9; ++n)
-                for (bool shared : {false, true}) layouts.push_back({twoPanels, u, n, shared, 0});
-    layouts.push_back({true, PrintUnits::Cms, 3, true, 4});
-    layouts.push_back({false, PrintUnits::Cms, 2, true, 4});
-    int checked = 0;
-    for (const Layout& l : layouts) {
-        const std::string name = std::string(l.twoPanels ? "two panels, " : "one panel, ") +
-                                 printUnitsText(l.units).toStdString() + ", " +
-                                 std::to_string(l.logs) + (l.shared ? " logs sharing" : " logs") +
-                                 (l.narrow > 0 ? ", narrow panel" : "");
-        ps.PrintStyle = l.twoPanels ? 1 : 0;
-        ps.PrintHorizUnits = ps.PrintVertUnits = l.units;
-        const DefaultGridBoxes d = defaultGridBoxes(l.units, l.units, l.twoPanels);
-        w.widthpanel1 = l.narrow > 0 ? QString::number(l.narrow) : d.widthpanel1;
-        w.widthpanel2 = d.widthpanel2;
-        w.majorhorizdivn = d.majorhorizdivn;
-        ps.PrintPanelWidth1 = float(Val(w.widthpanel1));
-        ps.PrintPanelWidth2 = float(Val(d.widthpanel2));
-        ps.PrintMajorHorizDivn = float(Val(d.majorhorizdivn));
-        ps.PrintMinorHorizDivn = float(Val(d.minorhorizdivn));
-        ps.PrintVertScale = float(Val(d.vertical->scale));
-        ps.PrintMajorVertDivn = float(Val(d.vertical->major));
-        ps.PrintMinorVertDivn = float(Val(d.vertical->minor));
-        ps.PrintTrackWidth = -1;
-        ps.PlotLogCount = qint16(l.logs);
-        const std::vector<DefaultTrack> tracks = defaultLayout(l.logs, l.twoPanels);
-        for (int i = 1; i <= l.logs; ++i) {
-            headingLog(i, units[(i - 1) % 4], tracks[size_t(i - 1)].left,
-                       tracks[size_t(i - 1)].right, ends[(i - 1) % 4].first,
-                       ends[(i - 1) % 4].second);
-            ps.PlotLogName(i) = names[i - 1];
-            ps.PlotLogPanel(i) = qint16(tracks[size_t(i - 1)].panel);
-            if (l.narrow > 0) ps.PlotLogPanel(i) = qint16(i <= 2 ? 1 : 2);
-            if (l.shared) {
-                if (l.twoPanels && l.narrow == 0) ps.PlotLogPanel(i) = qint16(i % 2 == 1 ? 1 : 2);
-                ps.PlotLogLeft(i) = 0;
-                ps.PlotLogRight(i) =
-                    ps.PlotLogPanel(i) == 1 ? ps.PrintPanelWidth1 : ps.PrintPanelWidth2;
-            }
+    ps.PrintStyle = l.twoPanels ? 1 : 0;
+    ps.PrintHorizUnits = ps.PrintVertUnits = l.units;
+    const DefaultGridBoxes d = defaultGridBoxes(l.units, l.units, l.twoPanels);
+    w.widthpanel1 = l.narrow > 0 ? QString::number(l.narrow) : d.widthpanel1;
+    w.widthpanel2 = d.widthpanel2;
+    w.majorhorizdivn = d.majorhorizdivn;
+    ps.PrintPanelWidth1 = float(Val(w.widthpanel1));
+    ps.PrintPanelWidth2 = float(Val(d.widthpanel2));
+    ps.PrintMajorHorizDivn = float(Val(d.majorhorizdivn));
+    ps.PrintMinorHorizDivn = float(Val(d.minorhorizdivn));
+    ps.PrintVertScale = float(Val(d.vertical->scale));
+    ps.PrintMajorVertDivn = float(Val(d.vertical->major));
+    ps.PrintMinorVertDivn = float(Val(d.vertical->minor));
+    ps.PrintTrackWidth = -1;
+    ps.PlotLogCount = qint16(l.count);
+    mergedFile(logs.names.mid(0, l.count), logs.runs.mid(0, l.count));
+    const std::vector<DefaultTrack> tracks = defaultLayout(l.count, l.twoPanels);
+    QStringList whole;
+    for (int i = 1; i <= l.count; ++i) {
+        const auto [lhs, rhs] = logs.ends[size_t(i - 1) % logs.ends.size()];
+        headingLog(i, logs.units[(i - 1) % logs.units.size()], tracks[size_t(i - 1)].left,
+                   tracks[size_t(i - 1)].right, lhs, rhs);
+        ps.PlotLogName(i) = logs.names[i - 1];
+        whole << (logs.runs.isEmpty() ? logs.names[i - 1]
+                                      : logs.names[i - 1] + " (" + logs.runs[i - 1] + ")");
+        // Channel i + 1: the merged file's i-th log.
+        if (!logs.runs.isEmpty()) ps.PlotLogChannel(i) = qint16(i + 1);
+        ps.PlotLogPanel(i) = qint16(tracks[size_t(i - 1)].panel);
+        if (l.narrow > 0) ps.PlotLogPanel(i) = qint16(i <= 2 ? 1 : 2);
+        if (l.shared) {
+            if (l.twoPanels && l.narrow == 0) ps.PlotLogPanel(i) = qint16(i % 2 == 1 ? 1 : 2);
+            ps.PlotLogLeft(i) = 0;
+            ps.PlotLogRight(i) =
+                ps.PlotLogPanel(i) == 1 ? ps.PrintPanelWidth1 : ps.PrintPanelWidth2;
         }
+    }
+    return whole;
+}
+
+TEST_F(PrintLogTest, EveryHeadingShowsItsNameUnitsAndScaleAndNoneOverAnother) {
+    // Prints of one to nine logs, an ELK run, a merged file of three runs and the twenty logs of
+    // a mode of a tool of twenty sensors, on one panel and on two, in centimetres and inches:
+    // each log on the track the window gives it by default (2 cm tracks for eight logs on one
+    // panel, 0.8 cm for twenty, a 0.53 cm share of panel 2 for nineteen), or all the logs of a
+    // panel across the whole panel, or two logs on a 4 cm panel. Every heading shows its name
+    // (whole, or cut so that no two logs' names read alike), its units and both its scale values
+    // as they are, each in a type of 6 points at least (21 pixels at 254 dpi); no text of a
+    // heading meets another text, a tick or a line, and none reaches the panels.
+    std::vector<HeadingLayoutCase> layouts;
+    for (bool twoPanels : {false, true})
+        for (PrintUnits u : {PrintUnits::Cms, PrintUnits::Inches}) {
+            for (int n = 1; n <= 9; ++n)
+                for (bool shared : {false, true})
+                    layouts.push_back({&mixedLogs(), twoPanels, u, n, shared});
+            layouts.push_back({&elkLogs(), twoPanels, u, 9});
+            layouts.push_back({&elkLogs(), twoPanels, u, 8});
+            layouts.push_back({&mergedLogs(), twoPanels, u, 6});
+            layouts.push_back({&sensorLogs(), twoPanels, u, 20});
+        }
+    layouts.push_back({&mixedLogs(), true, PrintUnits::Cms, 3, true, 4});
+    layouts.push_back({&mixedLogs(), false, PrintUnits::Cms, 2, true, 4});
+    int checked = 0;
+    for (const HeadingLayoutCase& l : layouts) {
+        const std::string name = l.name();
+        const QStringList whole = layOut(l);
         auto record = testPrinter();
         ASSERT_TRUE(l.twoPanels ? printlog_2() : printlog_1()) << name;
-        // Below the small header's frame, 34 mm down and 5 mm more for a second line of names (10
+
+        // Each heading whole: its name, its units and its two scale values.
+        const std::vector<DrawCall> headings = headingCalls(*record, l.count);
+        ASSERT_EQ(int(headings.size()), 4 * l.count) << name;
+        QStringList names;
+        for (int i = 1; i <= l.count; ++i) {
+            const DrawCall* h = &headings[size_t(4 * (i - 1))];
+            const QString units = ps.PlotLogUnits(i) == "counts/sec" ? "CPS" : ps.PlotLogUnits(i);
+            EXPECT_TRUE(showsName(h[0].text, whole[i - 1]))
+                << name << ": \"" << h[0].text.toStdString() << "\" for "
+                << whole[i - 1].toStdString();
+            EXPECT_EQ(h[1].text, units) << name << ", log " << i;
+            EXPECT_EQ(h[2].text, Str(ps.PlotLogLHS(i))) << name << ", log " << i;
+            EXPECT_EQ(h[3].text, Str(ps.PlotLogRHS(i))) << name << ", log " << i;
+            for (int k = 0; k < 4; ++k)
+                EXPECT_LE(h[k].font.lf.lfHeight, -21)
+                    << name << ": \"" << h[k].text.toStdString() << "\" in too small a type";
+            names << h[0].text;
+        }
+        // Logs of different names never read alike.
+        for (int i = 0; i < l.count; ++i)
+            for (int j = i + 1; j < l.count; ++j)
+                if (whole[i] != whole[j]) {
+                    EXPECT_NE(names[i], names[j]) << name << ": " << whole[i].toStdString()
+                                                  << " and " << whole[j].toStdString();
+                }
+
+        // Nothing over anything, on every page that shows a heading: below the small header's
+        // frame on the first, 34 mm down and 5 mm more for each further line of names (10
         // pixels a millimetre).
-        const HeadingBlock b =
-            headingBlock(*record, "page1", int(10 * (34 + ps.HeaderExtraHeight)) + 1);
-        // Each log's name, units and two values; the track captions.
-        EXPECT_GE(b.texts.size(), size_t(2 * l.logs + 2)) << name;
-        for (size_t k = 0; k < b.texts.size(); ++k) {
-            const auto& [text, box] = b.texts[k];
-            EXPECT_LE(box.bottom, b.panelTop) << name << ": \"" << text.toStdString() << "\"";
-            for (size_t j = k + 1; j < b.texts.size(); ++j)
-                EXPECT_FALSE(box.meets(b.texts[j].second))
-                    << name << ": \"" << text.toStdString() << "\" and \""
-                    << b.texts[j].first.toStdString() << "\"";
-            for (const PixelBox& line : b.lines)
-                EXPECT_FALSE(box.meets(line))
-                    << name << ": \"" << text.toStdString() << "\" on the line (" << line.left
-                    << ", " << line.top << ") to (" << line.right << ", " << line.bottom << ")";
+        const int sheets = int(record->calls.count("StartPage"));
+        for (int p = 1; p <= sheets; ++p) {
+            const HeadingBlock b =
+                headingBlock(*record, QString("page%1").arg(p),
+                             p == 1 ? int(10 * (34 + ps.HeaderExtraHeight)) + 1 : 0);
+            for (size_t k = 0; k < b.texts.size(); ++k) {
+                const auto& [text, box] = b.texts[k];
+                EXPECT_LE(box.bottom, b.panelTop) << name << ": \"" << text.toStdString() << "\"";
+                for (size_t j = k + 1; j < b.texts.size(); ++j)
+                    EXPECT_FALSE(box.meets(b.texts[j].second))
+                        << name << ", page " << p << ": \"" << text.toStdString() << "\" and \""
+                        << b.texts[j].first.toStdString() << "\"";
+                for (const PixelBox& line : b.lines)
+                    EXPECT_FALSE(box.meets(line))
+                        << name << ", page " << p << ": \"" << text.toStdString()
+                        << "\" on the line (" << line.left << ", " << line.top << ") to ("
+                        << line.right << ", " << line.bottom << ")";
+            }
         }
         ++checked;
     }
-    EXPECT_EQ(checked, 74);
+    EXPECT_EQ(checked, 90);
 }
 
-TEST(LogHeadingTest, ANameTooWideForItsTrackIsCutAndKeepsItsRun) {
-    // A character a unit wide; a text fits when narrower than the room.
-    struct Case {
-        PrintedLogName name;
-        int room;
-        QString shown;
+TEST_F(PrintLogTest, HeadingsPrintedToPdfReadWordByWordWithNoWordOverAnother) {
+    // Printed on the PDF printer and read back as a reader's program reads them: an ELK run on two
+    // panels and on one in inches, the merged file of three runs, the twenty sensors on one panel
+    // (0.8 cm tracks) and on two in inches, nine logs on one panel. No word of the headings and
+    // captions meets another; the pages are kept as pictures to look at.
+    const std::vector<HeadingLayoutCase> layouts = {
+        {&elkLogs(), true, PrintUnits::Cms, 9},        {&elkLogs(), false, PrintUnits::Inches, 8},
+        {&mergedLogs(), true, PrintUnits::Cms, 6},     {&sensorLogs(), false, PrintUnits::Cms, 20},
+        {&sensorLogs(), true, PrintUnits::Inches, 20}, {&mixedLogs(), false, PrintUnits::Cms, 9},
     };
-    for (const Case& c : {Case{{"GAMMA", "GAM_02"}, 20, "GAMMA (GAM_02)"},
-                          Case{{"GAMMA", "GAM_02"}, 12, "GA (GAM_02)"},
-                          Case{{"LF QUADRATURE", "ELK_01"}, 13, "LF (ELK_01)"},
-                          // Not even a letter of the name goes with its run: the run alone,
-                          // which tells the log from the others of its name.
-                          Case{{"GAMMA", "GAM_02"}, 10, "(GAM_02)"},
-                          // Nor the run: the whole text cut.
-                          Case{{"GAMMA", "GAM_02"}, 8, "GAMMA ("},
-                          Case{{"RESISTIVITY", ""}, 5, "RESI"}, Case{{"GAMMA", ""}, 0, ""}}) {
-        const QString shown =
-            fittedLogName(c.name, [&](const QString& t) { return t.size() < c.room; });
-        EXPECT_EQ(shown, c.shown) << c.name.text().toStdString() << " in " << c.room;
+    ASSERT_EQ(currentPrinter().DeviceName, "PDF file");
+    const QString pdf = root() + "/Printouts/Tarvik - BH1_K101_01.pdf";
+    const QRegularExpression depthValue("^\\d+\\.\\d\\d$");
+    int k = 0;
+    for (const HeadingLayoutCase& l : layouts) {
+        ++k;
+        layOut(l);
+        // A printout of the name already there would be written beside it.
+        QFile::remove(pdf);
+        ASSERT_TRUE(l.twoPanels ? printlog_2() : printlog_1()) << l.name();
+        const auto words = testing_support::pdfWords(pdf);
+        ASSERT_FALSE(words.empty()) << l.name();
+        const int pages = testing_support::pdfInfo(pdf, "Pages").toInt();
+        for (int page = 1; page <= pages; ++page) {
+            // Between the small header's frame (5 mm margin, 34 mm and 5 a further line of names)
+            // and the panels' top, where the first depth value stands centred on it.
+            const double from = page == 1 ? 5 + 34 + double(ps.HeaderExtraHeight) : 0;
+            double to = 1000;
+            for (const auto& w : words)
+                if (w.page == page && depthValue.match(w.text).hasMatch())
+                    to = std::min(to, (w.yMin + w.yMax) / 2);
+            std::vector<testing_support::PdfWord> block;
+            for (const auto& w : words)
+                if (w.page == page && w.yMin > from && w.yMax < to) block.push_back(w);
+            for (size_t a = 0; a < block.size(); ++a)
+                for (size_t b = a + 1; b < block.size(); ++b) {
+                    const auto &p = block[a], &q = block[b];
+                    const bool meet = p.xMin < q.xMax - 0.05 && q.xMin < p.xMax - 0.05 &&
+                                      p.yMin < q.yMax - 0.05 && q.yMin < p.yMax - 0.05;
+                    EXPECT_FALSE(meet) << l.name() << ", page " << page << ": "
+                                       << p.text.toStdString() << " and " << q.text.toStdString();
+                }
+            const QString png =
+                artefactFolder() + QString("/print_headings_%1_page%2.png").arg(k).arg(page);
+            QFile::remove(png);
+            EXPECT_TRUE(testing_support::pdfPageToPng(pdf, page, 150, png));
+        }
+        const QString kept = artefactFolder() + QString("/print_headings_%1.pdf").arg(k);
+        QFile::remove(kept);
+        QFile::copy(pdf, kept);
     }
 }
 
@@ -827,8 +1011,10 @@ TEST(TwoPanelLayoutTest, PanelsTrackAndMarginAcrossThePage) {
              // A row wider than the page less 8 mm keeps a 4 mm margin.
              Case{10, 0, 10, 10, 2, 1, 1, {100, 100, 20, 4, 4, 124, 11}},
          }) {
+        // The heading block: 11 mm a row, as many rows as the panel with more logs.
         const TwoPanelLayout t =
-            twoPanelLayout(200, c.U, R, c.L, c.width1, c.width2, c.track, c.logs1, c.logs2);
+            twoPanelLayout(200, c.U, R, c.L, c.width1, c.width2, c.track,
+                           kHeadingPitchMm * float(std::max(c.logs1, c.logs2)));
         EXPECT_FLOAT_EQ(t.W1, c.want.W1);
         EXPECT_FLOAT_EQ(t.W2, c.want.W2);
         EXPECT_FLOAT_EQ(t.T, c.want.T);
@@ -838,9 +1024,9 @@ TEST(TwoPanelLayoutTest, PanelsTrackAndMarginAcrossThePage) {
         EXPECT_FLOAT_EQ(t.B, c.want.B);
     }
     // 1.5 inches of track.
-    EXPECT_FLOAT_EQ(twoPanelLayout(200, 25.4f, R, 0, 2, 2, 1.5f, 1, 1).T, 38.1f);
+    EXPECT_FLOAT_EQ(twoPanelLayout(200, 25.4f, R, 0, 2, 2, 1.5f, kHeadingPitchMm).T, 38.1f);
     // The margin is rounded to a tenth of a millimetre.
-    EXPECT_FLOAT_EQ(twoPanelLayout(200, 10, R, 0, 6.03f, 6, 2, 1, 1).M, 29.8f);
+    EXPECT_FLOAT_EQ(twoPanelLayout(200, 10, R, 0, 6.03f, 6, 2, kHeadingPitchMm).M, 29.8f);
 }
 
 TEST_F(PrintLogTest, TwoPanelsStackTheirHeadingsApartWithTheDepthTrackBetween) {

@@ -289,11 +289,12 @@ TEST_F(PrintRunFileTest, AMergedFileNamesEachLogWhoseNameRepeatsByItsRun) {
     EXPECT_EQ(previewed.count("S2"), 2);
 }
 
-// On tracks too narrow for even the run in the heading's type (the window's 2 cm tracks for a
-// merged file's runs named "GAMMA_01" and on), each S1 is named by its run all the same, in a
-// smaller type: the printout's headings and the preview's legends never show two logs as one cut
-// name.
-TEST_F(PrintRunFileTest, ARepeatedLogOnANarrowTrackKeepsItsRunInASmallerType) {
+// On tracks too narrow for a repeated log's name and whole run even in the least type (S1, S1 and
+// S2 of a merged file on 1.2 cm tracks, the runs named "GAMMA_01" and on), each S1 is still named,
+// and the two read apart: the printout's headings and the preview's legends show each S1's name,
+// cut only where it must be, never the run alone ("(GAMMA_01)" twice, where both S1 were the
+// same) nor one cut name for both.
+TEST_F(PrintRunFileTest, ARepeatedLogOnANarrowTrackIsNamedAndToldApart) {
     const MergeOutcome merged = mergeTwoGammaRuns();
     ASSERT_TRUE(merged.written);
     const Shown shown = printAndPreview(merged.path, [this] {
@@ -305,16 +306,16 @@ TEST_F(PrintRunFileTest, ARepeatedLogOnANarrowTrackKeepsItsRunInASmallerType) {
     ASSERT_TRUE(shown.printed);
     for (const auto& [where, texts] :
          {std::pair{"printout", shown.written}, {"preview", shown.previewed}}) {
-        // No text shows a run cut short.
-        for (const QString& t : texts.filter("(G"))
-            EXPECT_TRUE(t.contains("(GAMMA_01)") || t.contains("(GAMMA_02)"))
-                << where << ": " << t.toStdString();
-        // Each run's heading (the small header names the logs on one line of its own).
-        for (const QString run : {"(GAMMA_01)", "(GAMMA_02)"})
-            EXPECT_EQ(
-                texts.filter(run).filter(QRegularExpression("^\\S* ?\\(GAMMA_0\\d\\)$")).size(),
-                where == std::string("printout") ? 1 : 2)
-                << where << " " << run.toStdString() << ": " << texts.join(" | ").toStdString();
+        // The headings of the two S1 (the small header names the logs on one line of its own),
+        // once in the printout, once in each style's preview.
+        QStringList s1 = texts.filter(QRegularExpression("^S1 \\("));
+        s1.removeAll("S1 (GAMMA_01), S1 (GAMMA_02), S2, CURRENT");
+        const int each = where == std::string("printout") ? 1 : 2;
+        ASSERT_EQ(s1.size(), 2 * each) << where << ": " << texts.join(" | ").toStdString();
+        EXPECT_EQ(QStringList(s1).removeDuplicates(), 2 * each - 2)
+            << where << ": " << s1.join(" | ").toStdString();
+        for (const QString& t : texts)
+            EXPECT_FALSE(t.startsWith("(GAMMA")) << where << ": " << t.toStdString();
     }
 }
 
