@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 
 #include <fcntl.h>
@@ -11,6 +12,7 @@
 
 #include "platform/ErrorTrap.h"
 #include "platform/FolderEntries.h"
+#include "platform/NameBytes.h"
 
 namespace platform {
 
@@ -85,7 +87,7 @@ void BinaryFile::open(const QString& path, Mode mode) {
             m = QIODevice::ReadWrite;
             break;
     }
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = nameBytes(path);
     // What is not a regular file is refused before it is opened (a FIFO's open would be the first
     // thing another program could be waiting on); a link is followed only for reading.
     struct stat before {};
@@ -167,6 +169,50 @@ QByteArray readWholeFile(const QString& path) {
     return f.readUpTo(0, f.length());
 }
 
+namespace {
+
+// replaceFileAtomically for a name only its own bytes reach: the same steps as Qt's save (a new
+// file beside it under its name, a point and six letters, written, flushed to the disk and
+// renamed over it), by the file system's own calls.
+void replaceByName(const QString& path, const QByteArray& bytes) {
+    const QByteArray name = nameBytes(path);
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temporary = name + '.';
+        for (int i = 0; i < 6; ++i)
+            temporary += char('a' + QRandomGenerator::global()->bounded(26));
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    0666);
+        if (fd < 0 && errno != EEXIST) openFault(errno, BinaryFile::CreateNew, path);
+    }
+    if (fd < 0) raiseFault(errPathFileAccess);
+    int error = 0;
+    // The file keeps its rights, as a save of Qt's keeps them.
+    struct stat was {};
+    if (::stat(name.constData(), &was) == 0 && ::fchmod(fd, was.st_mode & 07777) != 0)
+        error = errno;
+    for (qint64 written = 0; written < bytes.size() && error == 0;) {
+        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (n > 0)
+            written += n;
+        else if (n == 0)
+            error = ENOSPC;
+        else if (errno != EINTR)
+            error = errno;
+    }
+    if (error == 0 && ::fdatasync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && ::rename(temporary.constData(), name.constData()) != 0) error = errno;
+    if (error != 0) {
+        // Nothing of a save cut short stays beside the file, which is as it was.
+        ::unlink(temporary.constData());
+        openFault(error, BinaryFile::Create, path);
+    }
+}
+
+}  // namespace
+
 void replaceFileAtomically(const QString& path, const QByteArray& bytes) {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QFileInfo(folder).isDir()) raiseFault(errPathNotFound);
@@ -178,6 +224,11 @@ void replaceFileAtomically(const QString& path, const QByteArray& bytes) {
                                             entryProblem(path) + ", not a file of its folder");
     const QString problem = folderWriteProblem(folder);
     if (!problem.isEmpty()) raiseFault(errPermissionDenied, problem);
+    // Qt's save would write such a name as other bytes: another file beside the one meant.
+    if (holdsKeptBytes(path)) {
+        replaceByName(path, bytes);
+        return;
+    }
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) raiseFault(errPathFileAccess);
     // The flush is where a disk that takes only part of the bytes says so; the commit would

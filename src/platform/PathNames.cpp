@@ -1,6 +1,7 @@
 #include "platform/PathNames.h"
 
 #include "platform/MsgBox.h"
+#include "platform/NameBytes.h"
 #include "platform/Paths.h"
 
 namespace platform {
@@ -31,8 +32,7 @@ std::optional<QString> namedPath(const QString& folder, const QString& name, con
                                  const QString& what) {
     const QString problem = pathNameProblem(name, suffix);
     if (!problem.isEmpty()) {
-        QString shown = name;
-        shown.replace(QChar(0), QLatin1Char('?'));
+        QString shown = readableName(name);
         if (shown.size() > 40) shown = shown.left(40) + "...";
         MsgBox("The " + what + " \"" + shown + "\" cannot be used as a file name: " + problem + ".",
                vbOKOnly + vbExclamation, "Name error");

@@ -16,6 +16,7 @@
 
 #include <optional>
 
+#include "platform/NameBytes.h"
 #include "platform/Paths.h"
 #include "platform/SharedState.h"
 
@@ -78,7 +79,9 @@ PrinterInfo queuePrinter(const QPrinterInfo& info) {
 
 // A document name as a file name: separators cannot make it reach another folder.
 QString pdfBaseName(const QString& documentName) {
-    QString name = documentName;
+    // A run named in bytes that are no UTF-8 gives its printout the name as it shows: Qt's PDF
+    // writer opens its file by a name Qt can reach.
+    QString name = holdsKeptBytes(documentName) ? readableName(documentName) : documentName;
     for (QChar& c : name)
         if (c == '/' || c == '\\' || c == QChar(0)) c = '_';
     if (name.isEmpty() || name == "." || name == "..") name = QStringLiteral("Printout");
@@ -108,7 +111,7 @@ class PartFile {
         for (int n = 1; n < 1000; ++n) {
             const QString path =
                 printout + QStringLiteral(".part") + (n == 1 ? QString() : QString("-%1").arg(n));
-            const int fd = ::open(QFile::encodeName(path).constData(),
+            const int fd = ::open(nameBytes(path).constData(),
                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
             if (fd < 0) {
                 if (errno == EEXIST) continue;
@@ -117,7 +120,7 @@ class PartFile {
             struct stat made {};
             if (::fstat(fd, &made) != 0) {
                 // The file just made, still open, cannot be told from another later: it goes.
-                ::unlink(QFile::encodeName(path).constData());
+                ::unlink(nameBytes(path).constData());
                 ::close(fd);
                 return false;
             }
@@ -136,7 +139,7 @@ class PartFile {
     // Removes the file when it is still the one made.
     void remove() {
         if (path_.isEmpty()) return;
-        const QByteArray name = QFile::encodeName(path_);
+        const QByteArray name = nameBytes(path_);
         struct stat now {};
         if (::lstat(name.constData(), &now) == 0 && now.st_dev == device_ && now.st_ino == inode_)
             ::unlink(name.constData());

@@ -347,6 +347,8 @@ TEST_F(FileDetailsTest, AnEntryThatIsNoReadableFileSaysWhatItIs) {
     ASSERT_TRUE(fifo.made());
     writeBytes(projectFile("BH1_K305_05.trv"), fileBytes(run));
     ASSERT_TRUE(QFile::setPermissions(projectFile("BH1_K305_05.trv"), {}));
+    ASSERT_TRUE(QFile::link("BH1_K305_07.trv", projectFile("BH1_K305_06.trv")));
+    ASSERT_TRUE(QFile::link("BH1_K305_06.trv", projectFile("BH1_K305_07.trv")));
     const struct {
         const char* name;
         QString says;
@@ -355,6 +357,7 @@ TEST_F(FileDetailsTest, AnEntryThatIsNoReadableFileSaysWhatItIs) {
         {"BH1_K305_03.trv", "  " + run},
         {"BH1_K305_04.trv", " This is a FIFO (a named pipe)"},
         {"BH1_K305_05.trv", " This is a file you may not read"},
+        {"BH1_K305_06.trv", " This is a link that loops back on itself"},
     };
     testing_support::PlainUserRights user;
     for (const auto& c : cases) {
