@@ -30,6 +30,7 @@
 #include "platform/ErrorTrap.h"
 #include "platform/FolderEntries.h"
 #include "platform/Format.h"
+#include "platform/NameBytes.h"
 #include "platform/Numbers.h"
 #include "platform/SharedState.h"
 
@@ -59,8 +60,9 @@ QString plain(float value) {
 DetailView cannotRead(const QString& path, const QString& why) {
     DetailView v;
     v.readable = false;
-    v.lines.push_back(heading(" " + QFileInfo(path).fileName()));
-    v.lines.push_back(line("  File length " + lengthText(QFileInfo(path).size()) + " bytes", true));
+    v.lines.push_back(heading(" " + platform::readableName(QFileInfo(path).fileName())));
+    v.lines.push_back(
+        line("  File length " + lengthText(platform::entrySize(path)) + " bytes", true));
     v.lines.push_back(line(" "));
     v.lines.push_back(line(" " + why, true, "RED"));
     return v;
@@ -284,11 +286,11 @@ DetailView unknownFileView(const QString& path) {
     // An entry that is no file of the folder the program can read says what it is; it is never
     // opened (a FIFO would hold the window until something wrote to it).
     const platform::EntryKind kind = platform::entryKind(path);
-    const QFileInfo link(path);
     // A link to a file names it on a line of its own: a path does not fit beside the words.
-    if (link.isSymLink() && link.exists()) {
+    if (kind == platform::EntryKind::Link && platform::pathExists(path)) {
         DetailView v = cannotRead(path, QStringLiteral("This is a link to another file:"));
-        v.lines.push_back(line("  " + QDir::toNativeSeparators(link.symLinkTarget()), true, "RED"));
+        v.lines.push_back(
+            line("  " + platform::readableName(platform::linkTarget(path)), true, "RED"));
         return v;
     }
     if (kind != platform::EntryKind::Missing && !platform::readableFile(path))

@@ -328,7 +328,7 @@ void frmFile::SetSpliceOptions(bool enable) {
 }
 
 void frmFile::DrillHoles_Click() {
-    LocateDrillHoleRuns(projectFolderPath(), DrillHoles->currentText());
+    LocateDrillHoleRuns(projectFolderPath(), chosenHole(DrillHoles));
     picsplice->Cls();
     hideProcedureMarkers();
     tooldesc->Clear();
@@ -614,7 +614,7 @@ void frmFile::comproceedYES_Click() {
     if (printed.isEmpty()) return;  // refused, and said why
     printIntoSplice(printed, {});
     listprojectfiles();
-    LocateDrillHoleRuns(projectFolderPath(), DrillHoles->currentText());
+    LocateDrillHoleRuns(projectFolderPath(), chosenHole(DrillHoles));
     spliceState().SpliceUpperRun = 1;
     showSwapColour();
 }

@@ -54,9 +54,9 @@ bool holeDetailsDamaged(const QString& path) {
 // Whether the hole's details file is there and holds other details than `bytes`; a file that
 // cannot be read may hold any.
 bool holeDetailsOtherThan(const QString& path, const QByteArray& bytes) {
-    if (!QFileInfo(path).isFile()) return false;
+    if (platform::reachedKind(path) != platform::EntryKind::File) return false;
     QFile file(path);
-    return !file.open(QIODevice::ReadOnly) || file.readAll() != bytes;
+    return !platform::openFileForReading(file) || file.readAll() != bytes;
 }
 
 // A hole-detail box's number as the Hole tab takes it (its Save refuses a text it cannot take
