@@ -370,7 +370,7 @@ void frmSetup::prepareLithologyTab() {
     const QString typed = settings().Hole.HoleID.trimmed();
     if (!typed.isEmpty()) app.CurrentHole = typed;
     // Formations typed and not saved are never dropped unasked; for the same hole they stay.
-    bool keepList = lithologyUnsaved_ && lithologyHole_ == app.CurrentHole.trimmed();
+    bool keepList = lithologyUnsaved_ && sameHole(lithologyHole_, app.CurrentHole);
     if (lithologyUnsaved_ && !keepList &&
         MsgBox("The formations entered for hole " + lithologyHole_ +
                    " are not saved.\r\nDrop them and show those of hole " +
