@@ -8,14 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QDirIterator>
-#include <QFile>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
 #include "SourceCode.h"
-#include "support/BuildPaths.h"
 
 namespace {
 
@@ -49,26 +46,18 @@ bool joinsNoPath(const QString& file) {
 }  // namespace
 
 TEST(PathJoins, EveryPathMadeFromANameIsMadeByTheOneJoin) {
-    const QString src = testing_support::sourceDir() + "/src";
-    int files = 0;
-    QDirIterator it(src, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString full = it.next();
-        QFile f(full);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << full.toStdString();
-        ++files;
-        const QString file = QDir(src).relativeFilePath(full);
-        const QString text = QString::fromUtf8(f.readAll());
-        for (int line : qtJoins(text))
-            ADD_FAILURE() << "src/" << file.toStdString() << ":" << line
+    const std::vector<layout_check::SourceText> sources = layout_check::sourceTexts();
+    for (const layout_check::SourceText& s : sources) {
+        for (int line : qtJoins(s.text))
+            ADD_FAILURE() << "src/" << s.path.toStdString() << ":" << line
                           << " joins a name to a folder with Qt's own join: use "
                              "platform::joinPath";
-        if (joinsNoPath(file)) continue;
-        for (int line : handJoins(text))
-            ADD_FAILURE() << "src/" << file.toStdString() << ":" << line
+        if (joinsNoPath(s.path)) continue;
+        for (int line : handJoins(s.text))
+            ADD_FAILURE() << "src/" << s.path.toStdString() << ":" << line
                           << " joins a name to a folder by hand: use platform::joinPath";
     }
-    EXPECT_GT(files, 50) << "source tree not found under " << src.toStdString();
+    EXPECT_GT(sources.size(), 50u) << "source tree not found";
 }
 
 // The check itself, on made-up code, so that a rule that never fires is seen.

@@ -1,10 +1,15 @@
 #pragma once
 // What the layout checks read of a source file: its code alone.
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QRegularExpression>
 #include <QString>
 
 #include <vector>
+
+#include "support/BuildPaths.h"
 
 namespace layout_check {
 
@@ -77,6 +82,26 @@ inline std::vector<int> codeLinesMatching(const QString& text, const QRegularExp
     for (auto m = what.globalMatch(code); m.hasNext();)
         lines.push_back(int(code.left(m.next().capturedStart()).count('\n')) + 1);
     return lines;
+}
+
+// One file of src/ (any kind: .cpp, .h, ...), by its path within src/ ("platform/Paths.cpp").
+struct SourceText {
+    QString path;
+    QString text;
+};
+
+// Every file of the real source tree's src/; the checks that read it fail when it holds few.
+inline std::vector<SourceText> sourceTexts() {
+    std::vector<SourceText> out;
+    const QString src = testing_support::sourceDir() + "/src";
+    QDirIterator it(src, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString full = it.next();
+        QFile f(full);
+        if (f.open(QIODevice::ReadOnly))
+            out.push_back({QDir(src).relativeFilePath(full), QString::fromUtf8(f.readAll())});
+    }
+    return out;
 }
 
 }  // namespace layout_check
