@@ -138,10 +138,12 @@ QString readableName(const QString& name) {
     const qsizetype n = name.size();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t u = name[i].unicode();
-        if (u < 0x20) {
-            out += QChar(char16_t(0x2400 + u));  // the control pictures: U+240A for a line feed
-        } else if (u == 0x7F) {
-            out += QChar(char16_t(0x2421));
+        if (u == '\n' || u == '\r') {
+            out += QChar(char16_t(0x21B5));  // a line break
+        } else if (u == '\t') {
+            out += QChar(char16_t(0x2192));
+        } else if (u < 0x20 || u == 0x7F) {
+            out += QChar(char16_t(0xFFFD));
         } else if (isKept(u)) {
             const int byte = u - KeptBase;
             out += QChar(byte < 0xA0 ? WindowsHigh[size_t(byte - 0x80)] : char16_t(byte));

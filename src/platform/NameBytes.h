@@ -25,8 +25,9 @@ QString nameText(const char* bytes);
 bool holdsKeptBytes(const QString& name);
 
 // The name as a list shows it, on one line and readably: each kept byte as the character it is
-// in the Windows code page (in which such names mostly come), a control character (a line feed, a
-// tab, ...) as its visible symbol ("\u240A" for a line feed), every other character as it is.
+// in the Windows code page (in which such names mostly come), a line feed or a carriage return as
+// "\u21B5", a tab as "\u2192" and any other control character as "\uFFFD" (signs the program's
+// fonts hold), every other character as it is.
 QString readableName(const QString& name);
 
 }  // namespace platform

@@ -8,7 +8,7 @@
 // in it ("09:00:00 \B\2text" is bold red). Text that is no code (a file's name, a hole, a
 // project) goes into a line through `literal`, so that a name "BH\4_GAM_01.trv" shows as it is
 // rather than red. A row shows on one line whatever its text holds: a control character (a line
-// feed, a tab in a name) as its visible symbol, a name's bytes that are no UTF-8 as the Windows
+// feed, a tab in a name) as a sign for it, a name's bytes that are no UTF-8 as the Windows
 // code page's characters (platform/NameBytes.h). An entry may carry a small picture, shown before
 // its text (a line sample, a colour, a tick). Setting the selected position from code raises Click
 // as the operator's choice does, unless the list is told that its code selections are quiet (the

@@ -127,7 +127,7 @@ TEST_F(EventLogTest, ALineShowsTheNamesItHoldsAsTheyAre) {
     ASSERT_EQ(window.eventlog->ListCount(), 1);
     EXPECT_EQ(window.eventlog->PlainText(0), "09:00:00  " + text);
     EXPECT_EQ(window.eventlog->item(0)->text(),
-              "09:00:00  The run file BH\\4_GAM_01.trv\\t and BH1_GAM\u240a02.trv were read.");
+              "09:00:00  The run file BH\\4_GAM_01.trv\\t and BH1_GAM\u21b502.trv were read.");
     EXPECT_EQ(window.eventlog->item(0)->foreground().color(), QColor(0, 0, 0));
     EXPECT_FALSE(window.eventlog->item(0)->font().bold());
     const QByteArray file = fileBytes(eventLogFilePath(Now()));

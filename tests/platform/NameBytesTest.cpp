@@ -90,8 +90,8 @@ TEST(NameBytes, ANameShowsReadablyOnOneLine) {
     } cases[] = {
         {"BH1_GAM_01", "BH1_GAM_01"},
         {"BH\\4_GAM_01 %1", "BH\\4_GAM_01 %1"},
-        {"BH1\nGAM\r01", "BH1\u240aGAM\u240d01"},
-        {"a\tb\x7f", "a\u2409b\u2421"},
+        {"BH1\nGAM\r01", "BH1\u21b5GAM\u21b501"},
+        {"a\tb\x7f\x01", "a\u2192b\ufffd\ufffd"},
         {nameText(bytes({'S', 'o', 'c', 'i', 0xE9, 't', 0xE9})), "Soci\u00e9t\u00e9"},
         {nameText(bytes({0x80, 0x81, 0x9F})), "\u20ac\ufffd\u0178"},
         {"line\u2028break\u0085", "line\ufffdbreak\ufffd"},

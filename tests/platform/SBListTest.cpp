@@ -231,7 +231,7 @@ TEST_F(SBListTest, ANameShowsAsItIsOnOneLineAndComesBackAsItWas) {
         QString shown;
     } cases[] = {
         {"BH\\4_GAM_01", "BH\\4_GAM_01"},   {"BH\\B\\t\\2", "BH\\B\\t\\2"},
-        {"BH1_GAM\n02", "BH1_GAM\u240a02"}, {"BH1\tGAM", "BH1\u2409GAM"},
+        {"BH1_GAM\n02", "BH1_GAM\u21b502"}, {"BH1\tGAM", "BH1\u2192GAM"},
         {"BH1_%1_%s", "BH1_%1_%s"},         {"C:\\\\Corvan\\", "C:\\\\Corvan\\"},
         {latin, "BH1_K327_0\u00e9"},
     };

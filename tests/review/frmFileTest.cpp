@@ -798,8 +798,8 @@ TEST_F(frmFileTest, ARowShowsTheNameAsItIs) {
         QByteArray name;
         QString shown;
     } cases[] = {
-        {"BH\\4_GAM_01.trv", "BH\\4_GAM_01"},   {"BH1_GAM\n02.trv", "BH1_GAM\u240a02"},
-        {"BH1_GAM\t03.trv", "BH1_GAM\u240903"}, {"BH1_%1_%s_04.trv", "BH1_%1_%s_04"},
+        {"BH\\4_GAM_01.trv", "BH\\4_GAM_01"},   {"BH1_GAM\n02.trv", "BH1_GAM\u21b502"},
+        {"BH1_GAM\t03.trv", "BH1_GAM\u219203"}, {"BH1_%1_%s_04.trv", "BH1_%1_%s_04"},
         {"BH1\\t\\B_05.trv", "BH1\\t\\B_05"},
     };
     for (const auto& c : cases)
