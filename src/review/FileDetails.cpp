@@ -61,8 +61,11 @@ DetailView cannotRead(const QString& path, const QString& why) {
     DetailView v;
     v.readable = false;
     v.lines.push_back(heading(" " + platform::readableName(QFileInfo(path).fileName())));
-    v.lines.push_back(
-        line("  File length " + lengthText(platform::entrySize(path)) + " bytes", true));
+    // Only a file has a length: a FIFO, a socket, a folder, a link that reaches no file or an
+    // entry gone since it was listed shows none (what the file system gives for it is no length).
+    if (platform::reachedKind(path) == platform::EntryKind::File)
+        v.lines.push_back(
+            line("  File length " + lengthText(platform::entrySize(path)) + " bytes", true));
     v.lines.push_back(line(" "));
     v.lines.push_back(line(" " + why, true, "RED"));
     return v;
