@@ -37,7 +37,8 @@ void BM_ElkOf80000Scans(benchmark::State& state) {
         PostProcessCount count;
         if (processElkFile(path, ElkParameters{}, count) != RunFileChangeResult::Written)
             state.SkipWithError("ELK processing refused the file");
-        state.counters["nulls"] = count.nulls;
+        state.counters["withoutData"] = count.withoutData;
+        state.counters["outOfRange"] = count.outOfRange;
     }
 }
 BENCHMARK(BM_ElkOf80000Scans)->Unit(benchmark::kMillisecond);
@@ -48,7 +49,8 @@ void BM_EalOf80000Scans(benchmark::State& state) {
         PostProcessCount count;
         if (processEalFile(path, count) != RunFileChangeResult::Written)
             state.SkipWithError("EAL processing refused the file");
-        state.counters["nulls"] = count.nulls;
+        state.counters["withoutData"] = count.withoutData;
+        state.counters["outOfRange"] = count.outOfRange;
     }
 }
 BENCHMARK(BM_EalOf80000Scans)->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 
 #include "app/MainCode.h"
@@ -17,6 +18,10 @@ int main(int argc, char** argv) {
     platform::EventTrap app(argc, argv);
     QApplication::setApplicationName("Tarvik");
     std::setlocale(LC_NUMERIC, "C");
+    // A write past the largest file this user may write (a limit the system keeps, as a quota)
+    // is refused as any write the disk refuses, and told; by default the system would end the
+    // program for it instead.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (!platform::ensureProgramFolder()) {
         // Without its program folder the program has no databases to work from: it stops here,
         // saying why, rather than failing later on a missing file.

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "platform/BinaryFile.h"
 #include "platform/Clock.h"
 #include "platform/FolderEntries.h"
 #include "platform/Format.h"
@@ -73,6 +74,16 @@ void dailybackup() {
             MsgBox(t.creating, vbOKOnly);
             QDir().mkpath(folder);
         }
-        tellLeftCopies(t.drive, folder, copyTree(platform::programFolder(), folder));
+        try {
+            tellLeftCopies(t.drive, folder, copyTree(platform::programFolder(), folder));
+        } catch (const platform::WriteFault& f) {
+            // A copy the backup disk refuses part-way leaves the copy before it as it was; the
+            // backup of this drive stops there, told once.
+            MsgBox(QString("Backup drive ") + t.drive + ": the copy " +
+                       QDir::toNativeSeparators(f.path()) +
+                       " is not written: " + platform::writeFailureText(f) +
+                       ". The backup stops there; the copies already made are whole.",
+                   vbOKOnly | vbExclamation);
+        }
     }
 }

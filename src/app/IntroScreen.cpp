@@ -636,6 +636,9 @@ void IntroScreen::startUp() {
     Wait(50);
 
     platform::setStep(4);
+    // What holds the names of the event log and the errors file is known before the first line
+    // is written (a FIFO there once held the start-up for ever).
+    checkRunHistoryFiles();
     loadregsettings();
     setupModel().showSettings();
     showSearchTick();
@@ -869,8 +872,20 @@ void IntroScreen::showRunStatus(const QString& text, const QString& picture) {
     showStatus(text, picture);
 }
 
+void IntroScreen::showRunClock() {
+    LinkScreen& s = linkScreen();
+    if (s.RunClock) return;
+    s.RunClock = true;
+    s.changed();
+}
+
 void IntroScreen::endRunIndicators() {
     RunPanel& panel = runPanel();
+    // The run's clock goes with it: the panel shows the link's picture again.
+    if (linkScreen().RunClock) {
+        linkScreen().RunClock = false;
+        linkScreen().changed();
+    }
     if (panel.lbstopwinchVisible || panel.picstopwinchVisible) {
         panel.lbstopwinchVisible = false;
         panel.picstopwinchVisible = false;
@@ -915,7 +930,7 @@ QLabel* IntroScreen::lampLabel(Lamp which) const {
 void IntroScreen::showLinkScreen() {
     const LinkScreen& s = linkScreen();
     StatusBar1->setPanelText(1, s.StatusText);
-    StatusBar1->setPanelPicture(1, s.StatusPicture);
+    StatusBar1->setPanelPicture(1, s.panelPicture());
     ProgressBar1->setValue(CInt(s.ProgressBar1));
     if (!s.InterfaceLaidOut) return;
     const int t = appState().TwipsPerPixelX;

@@ -91,6 +91,8 @@ class IntroScreen : public platform::Form,
     // A run's own status texts (elapsed time, finish estimate) in the first panel; the text they
     // replaced comes back when the run ends, together with the run's stop hints.
     void showRunStatus(const QString& text, const QString& picture);
+    // A logging run's clock in the first panel, in place of its picture, until the run ends.
+    void showRunClock();
     void endRunIndicators();
 
     // The screen covers the taskbar (full screen) or leaves it visible.

@@ -74,7 +74,7 @@ class IntroAcquireScreen : public AcquireScreen {
         controls(s_).LoggingTime.setEnabled(on);
         if (!on) s_.endRunIndicators();
     }
-    void showClock() override { controls(s_).StatusBar1->setPanelPicture(1, "imgclock"); }
+    void showClock() override { s_.showRunClock(); }
     void changeacquirelogparameters(const QString& set) override {
         ::changeacquirelogparameters(set);
     }

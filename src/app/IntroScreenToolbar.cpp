@@ -1,6 +1,7 @@
 // The main screen's toolbar commands and its developer buttons.
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -37,6 +38,7 @@
 #include "platform/PictureBox.h"
 #include "platform/RecordLayout.h"
 #include "platform/SerialPort.h"
+#include "platform/WholeFile.h"
 #include "runs/DemoSetup.h"
 #include "runs/LiveLogHooks.h"
 #include "runs/RunStatusDisplays.h"
@@ -154,7 +156,7 @@ void IntroScreen::exitRoad() {
     if (!app.ConfirmExit) {
         // A demonstration's hole is never stored as the operator's.
         putBackHoleAfterDemo();
-        saveregsettings();
+        saveregsettings(SettingsSave::AtExit);
         setDepthPoll(false);
         const qint32 port = linkState().VekPort;
         if (port > 0) ComClose(port);
@@ -348,30 +350,43 @@ void IntroScreen::Command1_Click() {
     platform::BinaryFile header(headerFile, platform::BinaryFile::ReadOnly);
     RunFileHeader headerRec;
     headerRec.fromBytes(header.readUpTo(0, runfile::FileHeaderSize));
-    platform::BinaryFile out(target, platform::BinaryFile::Create);
-    out.write(0, header.readUpTo(0, headerRec.DataStart));
-
-    platform::BinaryFile sonic(sonicFile, platform::BinaryFile::ReadOnly);
-    RunFileHeader sonicRec;
-    sonicRec.fromBytes(sonic.readUpTo(0, runfile::FileHeaderSize));
-    // The 32-bit scan is laid out as an ordinary scan of as many channels as samples.
-    ChannelScanRecord in(kSamples);
-    NarrowedSonicScan narrowed(kSamples);
-    const qint64 inLength = in.size();
-    qint64 at = sonicRec.DataStart;
+    // Written whole: a disk that refuses it part-way leaves the earlier one as it was.
     int scans = 0;
-    pictlog->Cls();
-    while (at + inLength <= sonic.length()) {
-        record::decode(sonic.read(at, int(inLength)), in);
-        pictlog->Print(CStr(int(in.Depth)));
-        narrowed.Depth = in.Depth;
-        narrowed.TimeStep = in.TimeStep;
-        for (int i = 0; i < kSamples; ++i)
-            narrowed.Samples[size_t(i)] = qint16(in.Channels[size_t(i)]);
-        narrowed.Trailer = in.Trailer;
-        out.append(record::encode(narrowed));
-        at += inLength;
-        ++scans;
+    try {
+        platform::WholeFile whole(target, platform::WholeFile::Replace);
+        {
+            platform::BinaryFile out(whole.path(), platform::BinaryFile::ReadWrite);
+            out.write(0, header.readUpTo(0, headerRec.DataStart));
+
+            platform::BinaryFile sonic(sonicFile, platform::BinaryFile::ReadOnly);
+            RunFileHeader sonicRec;
+            sonicRec.fromBytes(sonic.readUpTo(0, runfile::FileHeaderSize));
+            // The 32-bit scan is laid out as an ordinary scan of as many channels as samples.
+            ChannelScanRecord in(kSamples);
+            NarrowedSonicScan narrowed(kSamples);
+            const qint64 inLength = in.size();
+            qint64 at = sonicRec.DataStart;
+            pictlog->Cls();
+            while (at + inLength <= sonic.length()) {
+                record::decode(sonic.read(at, int(inLength)), in);
+                pictlog->Print(CStr(int(in.Depth)));
+                narrowed.Depth = in.Depth;
+                narrowed.TimeStep = in.TimeStep;
+                for (int i = 0; i < kSamples; ++i)
+                    narrowed.Samples[size_t(i)] = qint16(in.Channels[size_t(i)]);
+                narrowed.Trailer = in.Trailer;
+                out.append(record::encode(narrowed));
+                at += inLength;
+                ++scans;
+            }
+        }
+        whole.putInPlace();
+    } catch (const platform::WriteFault& f) {
+        platform::resumeRoutine();
+        MsgBox("The file " + QDir::toNativeSeparators(target) +
+                   " is not written: " + platform::writeFailureText(f) + ".",
+               vbOKOnly + vbExclamation);
+        return;
     }
     MsgBox(CStr(scans) + " scans", vbOKOnly);
 }

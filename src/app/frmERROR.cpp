@@ -78,10 +78,16 @@ void frmERROR::Form_Load() {
     lbdescription->setText(c.ErrorText);
     lblevel->setText("Level : " + CStr(int(c.RoutineStep)));
 
-    logerror(Format(Now(), "dddd dd-mmm-yy hh:mm:ss"));
+    const QString refused = logerror(Format(Now(), "dddd dd-mmm-yy hh:mm:ss"));
 
-    picinfo->setText("  Please email the file " + QDir::toNativeSeparators(errorsFilePath()) +
-                     "\n" + "  to  " + SupportEmail + "  for error analysis and debugging.");
+    const QString errorsFile = QDir::toNativeSeparators(errorsFilePath());
+    // A report the errors file did not take is not there to send: this window is all there is.
+    picinfo->setText(refused.isEmpty()
+                         ? "  Please email the file " + errorsFile + "\n" + "  to  " +
+                               SupportEmail + "  for error analysis and debugging."
+                         : "  This report could not be added to " + errorsFile + ": " + refused +
+                               ".\n  Please note what this window shows and email it to  " +
+                               SupportEmail + "  for error analysis and debugging.");
 }
 
 // Unloading ends the window's showing and hands control back to the error exit.

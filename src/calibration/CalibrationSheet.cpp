@@ -125,7 +125,7 @@ QString markPrinted(int recordNumber) {
         file.close();
     } catch (const platform::RuntimeFault& e) {
         platform::resumeRoutine();
-        return e.description().isEmpty() ? platform::faultDescription(e.number()) : e.description();
+        return platform::writeFailureText(e);
     }
     return {};
 }

@@ -142,12 +142,12 @@ void backuploggingrun(const QString& path) {
     const QString target = platform::joinPath(folder, QFileInfo(path).fileName());
     // What holds the copy's name and is no file (a link, to another file or to nothing, a folder,
     // a FIFO) is the user's: neither replaced nor written through.
-    const platform::EntryKind held = platform::entryKind(target);
-    if (held != platform::EntryKind::Missing && held != platform::EntryKind::File)
+    const QString heldBy = platform::nameHeldBy(target);
+    if (!heldBy.isEmpty())
         platform::raiseFault(platform::errPermissionDenied,
                              "The backup copy " + QDir::toNativeSeparators(target) + " is " +
-                                 platform::entryProblem(target) + ": it is not replaced");
-    if (held == platform::EntryKind::File) {
+                                 heldBy + ": it is not replaced");
+    if (platform::nameTaken(target)) {
         if (runFileReadOnly(target))
             platform::raiseFault(platform::errPermissionDenied,
                                  "The backup copy " + QDir::toNativeSeparators(target) +

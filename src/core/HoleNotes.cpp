@@ -12,6 +12,7 @@
 #include "platform/FolderEntries.h"
 #include "platform/MsgBox.h"
 #include "platform/SystemInfo.h"
+#include "platform/WholeFile.h"
 
 std::optional<QString> notesFilePath(const QString& hole) {
     return holeFilePath(hole, "_notes.trv");
@@ -60,15 +61,12 @@ bool savenotestext(QString& boxText, const QString& holeListText) {
                             "The notes file " + QFileInfo(*path).fileName(), "Notes"))
         return false;
     if (!boxText.endsWith(QLatin1Char('\n'))) boxText += "\r\n";
-    try {
-        platform::replaceFileAtomically(*path, platform::toFileText(boxText));
-    } catch (const platform::RuntimeFault& f) {
-        // A name held by a link or a FIFO, or a disk that refused: the notes stay in the box.
-        platform::resumeRoutine();
-        MsgBox("The notes are not saved: " +
-                   (f.description().isEmpty() ? platform::faultDescription(f.number())
-                                              : f.description()) +
-                   ".",
+    // A disk that refuses the notes part-way leaves the notes file as it was, and the notes in
+    // the box to save again.
+    const QString refused = platform::writeFileWhole(*path, platform::toFileText(boxText));
+    if (!refused.isEmpty()) {
+        MsgBox("The notes are not saved: the notes file " + QDir::toNativeSeparators(*path) +
+                   " is not written: " + refused + ".",
                vbOKOnly + vbExclamation, "Notes");
         return false;
     }

@@ -1,9 +1,10 @@
 #include "core/RegistrySettings.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "core/KeptFiles.h"
 #include "core/Settings.h"
 #include "platform/ErrorTrap.h"
+#include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
@@ -28,52 +30,39 @@ const QString kApp = "Tarvik";
 struct RegistrySettingsState {
     // The operator's hole while a demonstration shows another: "Section/Key" to the stored text.
     std::map<QString, QString> heldHole;
-    // The store's file holds what the program could not use (a value taken as its key's default)
-    // or read (a comment, a line of no key), which the next change, rewriting the whole file,
-    // drops: the file is kept beside it first.
-    bool unreadInFile = false;
+    // The keys whose stored values the program could not take (it took their defaults): a save
+    // that would change one of them on file keeps the file beside it first.
+    std::vector<std::pair<QString, QString>> refused;
+    // What was told of them ("Section/Key" and the value), each once.
+    QSet<QString> told;
+    // The store's file could not be read: told once.
+    bool readProblemTold = false;
+    // The last save was refused: a spell of refused saves, told at its first.
+    bool saveRefused = false;
 };
 RegistrySettingsState& registryState() {
     return platform::ownedState<RegistrySettingsState>();
 }
 
-// Keeps the store's file beside it, once, before a change drops what the program could not use or
-// read of it. A file that cannot be kept is told in the event log; the settings are saved all the
-// same (a folder that takes no copy takes no rewritten file either).
-void keepUnreadSettings() {
+// A save that failed. A spell of refused saves (a full disk, a settings file that cannot be read)
+// is told at its first, in the event log and a message, and its end in the event log; the
+// settings stay to be saved again. A save at exit, the last, is told whatever came before it: what
+// it could not save is lost.
+void tellSettingsNotSaved(const QString& path, const QString& cause, SettingsSave when) {
     RegistrySettingsState& state = registryState();
-    if (!state.unreadInFile) return;
-    state.unreadInFile = false;
-    const QString path = platform::settingsFilePath();
-    if (!QFileInfo(path).isFile()) return;
-    try {
-        keepFileBeside(path, KeepHow::Copy, "replaced", "The settings file",
-                       " before the settings saved replace what could not be used of it");
-    } catch (const platform::RuntimeFault&) {
-        platform::resumeRoutine();
-        logstatus("The settings file " + QDir::toNativeSeparators(path) +
-                      " could not be kept beside it before the settings saved replace it",
-                  false, "RED");
-    }
-}
-
-// Notes that the store's file holds what the program could not use or read.
-void noteUnreadSettings() {
-    registryState().unreadInFile = true;
-    platform::setBeforeSettingsChange(keepUnreadSettings);
-}
-
-// Whether the store's file holds lines the store does not read, which a rewrite drops: comments,
-// and lines that are neither a section nor a key.
-bool holdsUnreadLines(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    for (const QByteArray& raw : file.readAll().split('\n')) {
-        const QByteArray line = raw.trimmed();
-        if (line.isEmpty() || (line.startsWith('[') && line.endsWith(']'))) continue;
-        if (line.startsWith(';') || line.startsWith('#') || !line.contains('=')) return true;
-    }
-    return false;
+    const bool told = state.saveRefused;
+    state.saveRefused = true;
+    if (told && when == SettingsSave::WhileRunning) return;
+    const QString shown = QDir::toNativeSeparators(path);
+    logstatus("The settings could not be saved in " + shown + ": " + cause, false, "RED");
+    MsgBox("The settings could not be saved in the file\r\n\r\n" + shown + "\r\n\r\n" +
+               cause.left(1).toUpper() + cause.mid(1) + ".\r\n\r\n" +
+               (when == SettingsSave::AtExit
+                    ? "The file is left as it was; the settings changed since it was last saved "
+                      "are not kept."
+                    : "The file is left as it was; the program keeps the settings and saves "
+                      "them again at the next save."),
+           vbOKOnly + vbExclamation, "Warning");
 }
 
 QString get(const char* section, const char* key, const QString& dflt) {
@@ -134,7 +123,13 @@ const qint16 kSearchCodes[] = {12, 34, 1, 2, 3, 4};
 // default.
 QString unreadable(const char* section, const char* key, const QString& value,
                    const QString& dflt) {
-    noteUnreadSettings();
+    RegistrySettingsState& state = registryState();
+    const std::pair<QString, QString> name{section, key};
+    if (std::find(state.refused.begin(), state.refused.end(), name) == state.refused.end())
+        state.refused.push_back(name);
+    const QString told = QString(section) + "/" + key + "\n" + value;
+    if (state.told.contains(told)) return dflt;
+    state.told.insert(told);
     logstatus(QString("Setting %1/%2 could not be used (\"%3\") - default \"%4\" taken")
                   .arg(section, key, value, dflt),
               true, "RED");
@@ -265,7 +260,20 @@ void loadregsettings() {
     const platform::RoutineScope routineScope("Utilities_loadregsettings");
     AppState& app = appState();
     Settings& now = settings();
-    if (holdsUnreadLines(platform::settingsFilePath())) noteUnreadSettings();
+    RegistrySettingsState& state = registryState();
+    const QString readProblem = platform::settingsReadProblem();
+    if (!readProblem.isEmpty() && !state.readProblemTold) {
+        state.readProblemTold = true;
+        const QString shown = QDir::toNativeSeparators(platform::settingsFilePath());
+        logstatus("The settings file " + shown + " could not be read: " + readProblem +
+                      ". The settings start from their defaults.",
+                  false, "RED");
+        MsgBox("The settings file could not be read:\r\n\r\n" + shown + "\r\n\r\n" +
+                   readProblem.left(1).toUpper() + readProblem.mid(1) +
+                   ".\r\n\r\nThe settings start from their defaults, and the file is left as it "
+                   "is.",
+               vbOKOnly + vbExclamation, "Warning");
+    }
 
     // Project: the projects root lies on the stored drive when it is still among the drives a
     // project can live on, else on the first of them.
@@ -317,21 +325,55 @@ void loadregsettings() {
     now.ShowMagneticMarker = storedWhole("WinchTool", "Magnetic Marker", "0", 0, 1) != 0;
     platform::setStep(1);
 
-    // Setup. A code no search option stands for is taken as the first option's, as choosing that
-    // option does: the search and the next save use what the setup window shows.
+    // Setup. A code no search option stands for is kept as it stands: the setup window shows the
+    // first option, the search looks where that option does, and a save writes the code back
+    // unchanged (choosing an option replaces it).
     app.VekSearch = storedFlag("Setup", "Search", true);
-    const qint16 code = storedWhole("Setup", "VekComms", "12", -32768, 32767);
-    app.VekComms = searchOption(code) < 0 ? searchCode(0) : code;
+    app.VekComms = storedWhole("Setup", "VekComms", "12", -32768, 32767);
 }
 
-void saveregsettings() {
+bool saveSettingsFile(SettingsSave when) {
+    RegistrySettingsState& state = registryState();
+    const QString path = platform::settingsFilePath();
+    // What the program could not take of the file is the person's: a save that replaces it keeps
+    // the file beside first, once, and without that copy does not happen.
+    const bool replacesRefused =
+        std::any_of(state.refused.begin(), state.refused.end(), [](const auto& name) {
+            return platform::settingChangesOnFile(kApp, name.first, name.second);
+        });
+    if (replacesRefused && QFileInfo(path).isFile()) {
+        try {
+            keepFileBeside(path, KeepHow::Copy, "replaced", "The settings file",
+                           " before the settings saved replace what could not be used of it");
+            state.refused.clear();
+        } catch (const platform::RuntimeFault& fault) {
+            platform::resumeRoutine();
+            tellSettingsNotSaved(
+                path, "it could not be kept beside it first (" + fault.description() + ")", when);
+            return false;
+        }
+    }
+    const QString problem = platform::syncSettings();
+    if (!problem.isEmpty()) {
+        tellSettingsNotSaved(path, problem, when);
+        return false;
+    }
+    if (state.saveRefused) {
+        state.saveRefused = false;
+        logstatus("The settings are saved in " + QDir::toNativeSeparators(path) + " again.", false,
+                  "BLK");
+    }
+    return true;
+}
+
+void saveregsettings(SettingsSave when) {
     const platform::RoutineScope routineScope("Utilities_saveregsettings");
     const std::map<QString, QString>& held = registryState().heldHole;
     for (const StoredValue& v : valuesToStore()) {
         const auto h = held.find(QString(v.section) + "/" + v.key);
         put(v.section, v.key, h != held.end() ? h->second : v.value);
     }
-    platform::syncSettings();
+    saveSettingsFile(when);
 }
 
 void holdHoleSettings() {
@@ -422,5 +464,5 @@ QString storedNumberText(const QString& section, const QString& key, const QStri
 
 void saveelksettings(const ElkSettingsBoxes& boxes) {
     for (const ElkField& f : kElkFields) put("ELK tool", f.key, (boxes.*f.box).Text());
-    platform::syncSettings();
+    saveSettingsFile();
 }

@@ -1,6 +1,7 @@
 #include "datafiles/DeviationPath.h"
 
 #include "datafiles/LoadedLogStore.h"
+#include "datafiles/NoData.h"
 
 bool holdsDeviationPath(const std::function<bool(QStringView toolCode)>& isDeviationTool) {
     const LoadedLogStore& st = loadedLogStore();
@@ -13,5 +14,5 @@ bool deviationPoint(int scan, float& east, float& north) {
     const LoadedLogStore& st = loadedLogStore();
     east = st.logData(2, DeviationEastLog, scan);
     north = st.logData(2, DeviationNorthLog, scan);
-    return east != st.LoadedNullValue && north != st.LoadedNullValue;
+    return !isNoData(east, st.LoadedNullValue) && !isNoData(north, st.LoadedNullValue);
 }

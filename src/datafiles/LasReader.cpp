@@ -12,6 +12,7 @@
 #include <iterator>
 
 #include "datafiles/LoadedLogStore.h"
+#include "datafiles/NoData.h"
 #include "datafiles/RunFileScreen.h"
 #include "platform/BinaryFile.h"
 #include "platform/Clock.h"
@@ -177,7 +178,7 @@ DataWalk walkLASdatavalues(QFile& file, float null, bool load, qint32 firstLine)
         }
         if (kind != LasDataLine::Values && kind != LasDataLine::Short) continue;
         for (int c = 1; c <= curves; ++c)
-            if (values(c) != null && !std::isnan(values(c)))
+            if (!isNoData(values(c), null) && !std::isnan(values(c)))
                 walk.lowest = std::min(walk.lowest, values(c));
         if (!load) continue;
         const qint32 n = ++read;
@@ -187,7 +188,7 @@ DataWalk walkLASdatavalues(QFile& file, float null, bool load, qint32 firstLine)
         for (int c = 1; c <= curves; ++c) {
             const float v = values(c);
             // A scan's depth is never a gap, even where it is the null's number.
-            if (v == null && c > 1) continue;
+            if (isNoData(v, null) && c > 1) continue;
             if (!las.LASCurveHasRange(c)) {
                 las.LASCurveHasRange(c) = true;
                 las.LASCurveMin(c) = v;
@@ -674,7 +675,7 @@ LasDataLine ParseLASDataLine(const QString& line, float null, LasReaderState::Li
     // up in steps of 0.25).
     if (!isWholeNumber(words.first())) return LasDataLine::NoDepth;
     const std::optional<float> depth = singleValue(words.first());
-    if (!depth || (*depth == null && !onWellGrid(*depth))) return LasDataLine::NoDepth;
+    if (!depth || (isNoData(*depth, null) && !onWellGrid(*depth))) return LasDataLine::NoDepth;
     const QString& nullWord = lasReader().LASNullWord;
     for (int c = 1; c <= std::min<int>(curves, int(words.size())); ++c) {
         // A word that is no number ("NaN", "ERR", "-", a time) is no value, nor is a number no
@@ -683,7 +684,7 @@ LasDataLine ParseLASDataLine(const QString& line, float null, LasReaderState::Li
         const QString& word = words[c - 1];
         if (!isWholeNumber(word)) {
             // The file's own null word is a gap the file marks: nothing is lost, nothing to tell.
-            if (facts && word != nullWord) ++facts->notNumbers;
+            if (facts && !isNoData(word, nullWord)) ++facts->notNumbers;
             continue;
         }
         const std::optional<float> v = singleValue(word);

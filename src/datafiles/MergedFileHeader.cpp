@@ -23,6 +23,7 @@
 #include "platform/Numbers.h"
 #include "platform/RecordLayout.h"
 #include "platform/TypedNumber.h"
+#include "platform/WholeFile.h"
 
 namespace {
 
@@ -185,7 +186,7 @@ void writeBlankMergeScans(platform::BinaryFile& file, qint64 dataStart, const Me
     }
 }
 
-bool merge_setupfileheader(const MergeInputs& merge, const QString& mergedPath) {
+bool mergeHeaderRecords(const MergeInputs& merge, const QString& mergedPath) {
     if (!mergeGridOf(merge)) return false;
     const std::vector<size_t> ticked = tickedRuns(merge);
     const int k = int(ticked.size());
@@ -213,18 +214,17 @@ bool merge_setupfileheader(const MergeInputs& merge, const QString& mergedPath) 
     }
     // A new file of the merge's own: whatever holds the name (a run, a link to elsewhere, a
     // folder) is never written over or through.
-    const platform::EntryKind held = platform::entryKind(mergedPath);
-    if (held == platform::EntryKind::File) {
+    const QString heldBy = platform::nameHeldBy(mergedPath);
+    if (!heldBy.isEmpty()) {
+        MsgBox("The merged file " + QFileInfo(mergedPath).fileName() +
+                   " is not written: its name is held by " + heldBy + ".",
+               vbOKOnly + vbExclamation, "Data error");
+        return false;
+    }
+    if (platform::nameTaken(mergedPath)) {
         MsgBox("The merged file" + QString("\r\n") + mergedPath + "\r\n" +
                    "already exists and is not written over.",
                vbOKOnly + vbCritical, "Data error");
-        return false;
-    }
-    if (held != platform::EntryKind::Missing) {
-        MsgBox("The merged file " + QFileInfo(mergedPath).fileName() +
-                   " is not written: its name is held by " + platform::entryProblem(mergedPath) +
-                   ".",
-               vbOKOnly + vbExclamation, "Data error");
         return false;
     }
     if (!folderTakesNewFile(QFileInfo(mergedPath).path(),
@@ -367,10 +367,18 @@ bool merge_setupfileheader(const MergeInputs& merge, const QString& mergedPath) 
     }
 
     rec.NotesRec.NotesText = "";
+    return true;
+}
 
-    platform::BinaryFile out(mergedPath, platform::BinaryFile::CreateNew);
-    out.write(0, runHeaderBytes());
-    out.close();
+bool merge_setupfileheader(const MergeInputs& merge, const QString& mergedPath) {
+    if (!mergeHeaderRecords(merge, mergedPath)) return false;
+    // A new file, whole: nothing that came to hold the name is written over.
+    platform::WholeFile out(mergedPath, platform::WholeFile::New);
+    {
+        platform::BinaryFile f(out.path(), platform::BinaryFile::ReadWrite);
+        f.write(0, runHeaderBytes());
+    }
+    out.putInPlace();
     return true;
 }
 

@@ -49,10 +49,14 @@ std::optional<MergeGrid> mergeGridOf(const MergeInputs& merge);
 void writeBlankMergeScans(platform::BinaryFile& file, qint64 dataStart, const MergeGrid& grid,
                           int channels, qint32 nullValue, const ScanTrailer& trailer);
 
-// Writes the header records of a new merged file at mergedPath from the ticked runs. Returns
-// false, with a message and nothing written, when no run or more runs than a run file's channels
-// hold are ticked, when the depth grid is refused (mergeGridOf), or when the file already holds
-// data.
+// Fills the shared run-file records with the header of a new merged file at mergedPath from the
+// ticked runs. Returns false, with a message and nothing changed on disk, when no run or more runs
+// than a run file's channels hold are ticked, when the depth grid is refused (mergeGridOf), when
+// a ticked run cannot be read, or when anything holds mergedPath (a file, a link, a folder) or
+// its folder takes no new file.
+bool mergeHeaderRecords(const MergeInputs& merge, const QString& mergedPath);
+
+// mergeHeaderRecords, then writes those header records as a new file at mergedPath.
 bool merge_setupfileheader(const MergeInputs& merge, const QString& mergedPath);
 
 // Appends one blank scan per grid depth from the top to the bottom depth: time step 0.5 s, speed

@@ -12,13 +12,17 @@ qint32 convertedNoData(const RunFileHeader& file, const RunHoleHeader& hole) {
     return qint32(hole.NullValue) * 100;
 }
 
+RunFileNoData runFileNoData(const RunFileHeader& file, const RunHoleHeader& hole) {
+    return {hole.NullValue, convertedNoData(file, hole)};
+}
+
 int sideApartFromNull(double value, double nullValue) {
     if (value != nullValue) return value > nullValue ? 1 : -1;
     return nullValue < 0.0 ? 1 : -1;
 }
 
 float heldApartFromNull(float value, float nullValue) {
-    if (value != nullValue) return value;
+    if (!isNoData(value, nullValue)) return value;
     const float away = std::numeric_limits<float>::infinity();
     return std::nextafter(nullValue, nullValue < 0.0f ? -away : away);
 }

@@ -15,6 +15,7 @@
 #include "platform/ErrorTrap.h"
 #include "platform/FolderEntries.h"
 #include "platform/NameBytes.h"
+#include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 
 std::optional<RunFileDepthRange> runFileDepthRange(const QString& path) {
@@ -100,4 +101,13 @@ void updatefilenotestext(const QString& hole, const QString& runFile) {
     rec.NotesRec.NotesText = text;
     f.write(runfile::NotesOffset, rec.NotesRec.toBytes());
     f.close();
+}
+
+bool checkRunSensorLimit(int sensors) {
+    if (sensors <= runfile::MaxRunSensors) return true;
+    MsgBox("The current tool mode has " + CStr(sensors) + " sensors." + "\r\n" +
+               "A run file holds at most " + CStr(runfile::MaxRunSensors) +
+               " sensors, so this mode cannot be recorded.",
+           vbOKOnly + vbCritical, "Data error");
+    return false;
 }

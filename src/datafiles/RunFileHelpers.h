@@ -60,3 +60,7 @@ void updatefilenotestext(const QString& hole, const QString& runFile);
 // scan). A file the run-file check refuses is left alone. Faults when the file cannot be
 // shortened.
 qint64 cutPartialLastScan(const QString& path);
+
+// A run logs at most 15 sensors beside the speed. Shows why ("Data error") and returns false for a
+// tool mode of more.
+bool checkRunSensorLimit(int sensors);

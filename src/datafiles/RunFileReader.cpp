@@ -231,8 +231,8 @@ void scanTarvikdatavalues(platform::BinaryFile& file, qint64& position, int chan
                                : Field::Low;
         row(k) = k == 1 ? 0 : k <= c + 1 ? k : k == c + 4 ? c + 3 : c + 2;
         d.hundredths = d.field == Field::Channel && fi.FileVersionNo > 1.99f;
-        d.nullValue = nullValue;
-        d.convertedNull = d.hundredths ? convertedNull : nullValue;
+        // An earlier conversion's mark of no data is a channel's Long of hundredths alone.
+        d.noData = {nullValue, d.hundredths ? convertedNull : nullValue};
         d.n0 = n0;
         d.fileNull = fileNull;
         d.n0Apart = heldApartFromNull(n0, n0);

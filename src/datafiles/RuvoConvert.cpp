@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTime>
 
 #include <algorithm>
@@ -30,6 +29,7 @@
 #include "platform/Paths.h"
 #include "platform/RecordLayout.h"
 #include "platform/SharedState.h"
+#include "platform/WholeFile.h"
 #include "state/LinkState.h"
 
 namespace {
@@ -59,7 +59,7 @@ qint32 storedLong(double value, qint32 null) {
 // (in hundredths it would be -999900, a value of -9999.00); otherwise the value in hundredths,
 // never the null (-99.99 is kept a hundredth apart from -9999).
 qint32 storedSensor(float value, float loadedNull, qint32 null) {
-    if (value == loadedNull) return null;
+    if (isNoData(value, loadedNull)) return null;
     const double r = storedApartFromNull(double(value) * 100.0, null);
     if (!std::isfinite(r) || r > double(std::numeric_limits<qint32>::max()) ||
         r < double(std::numeric_limits<qint32>::min()))
@@ -244,25 +244,27 @@ qint32 addElapsed(qint64& elapsed, qint64 step) {
 class RunFileOut {
   public:
     RunFileOut(const QString& filename, const QString& ruvoPath)
-        : file_(filename), replacing_(QFileInfo::exists(filename)), ruvoPath_(ruvoPath) {
-        if (!file_.open(QIODevice::WriteOnly)) platform::raiseFault(platform::errPathFileAccess);
+        : whole_(filename, platform::WholeFile::Replace),
+          file_(whole_.path(), platform::BinaryFile::ReadWrite),
+          ruvoPath_(ruvoPath) {
         put(runHeaderBytes());
     }
-    void put(const QByteArray& bytes) {
-        if (file_.write(bytes) != bytes.size()) platform::raiseFault(platform::errDeviceIO);
-    }
+    // A block the disk refuses is a WriteFault: the conversion stops, the run file before as it
+    // was.
+    void put(const QByteArray& bytes) { file_.append(bytes); }
     void commit() {
+        file_.close();
         // An earlier conversion may have been edited or printed since.
-        if (replacing_ && QFileInfo::exists(file_.fileName()))
+        if (platform::nameTaken(whole_.target()))
             keepFileBeside(
-                file_.fileName(), KeepHow::Copy, "replaced", "The run file",
+                whole_.target(), KeepHow::Copy, "replaced", "The run file",
                 " before the conversion of " + QFileInfo(ruvoPath_).fileName() + " replaces it");
-        if (!file_.commit()) platform::raiseFault(platform::errDeviceIO);
+        whole_.putInPlace();
     }
 
   private:
-    QSaveFile file_;
-    bool replacing_;
+    platform::WholeFile whole_;
+    platform::BinaryFile file_;
     QString ruvoPath_;
 };
 
@@ -560,11 +562,11 @@ void ruvoconvert(const QString& path) {
     const QString target = ruvoRunFilePath();
     // The run file is a file of the project folder: a name held by a link (which the save would
     // follow to wherever it points), a folder or a FIFO is left as it is.
-    const platform::EntryKind held = platform::entryKind(target);
-    if (held != platform::EntryKind::Missing && held != platform::EntryKind::File) {
+    const QString heldBy = platform::nameHeldBy(target);
+    if (!heldBy.isEmpty()) {
         MsgBox("The run file " + QFileInfo(target).fileName() +
-                   " is not written: its name is held by " + platform::entryProblem(target) + ". " +
-                   name + " was not converted.",
+                   " is not written: its name is held by " + heldBy + ". " + name +
+                   " was not converted.",
                vbOKOnly + vbExclamation, MsgTitle);
         return;
     }
@@ -586,8 +588,17 @@ void ruvoconvert(const QString& path) {
         if (answer != vbYes) return;
     }
     const bool sonic = r.RuvoLogCount >= 3 && r.RuvoLogName(3).trimmed() == QLatin1String("SONIC");
-    if (!sonic)
-        convertOrdinary(path);
-    else
-        convertSonic(path, records);
+    try {
+        if (!sonic)
+            convertOrdinary(path);
+        else
+            convertSonic(path, records);
+    } catch (const platform::WriteFault& f) {
+        // The run file is written whole or not at all: the Ruvo file stays to convert again.
+        platform::resumeRoutine();
+        progress(0);
+        MsgBox("The run file " + QFileInfo(target).fileName() + " is not written: " +
+                   platform::writeFailureText(f) + ". " + name + " was not converted.",
+               vbOKOnly + vbExclamation, MsgTitle);
+    }
 }

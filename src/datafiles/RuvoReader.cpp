@@ -249,7 +249,7 @@ void scanTRVdatavalues(int mode, QFile& file, qint64 position, int words, float 
         }
         for (int k = 1; k <= logs; ++k) {
             const float x = v(k);
-            if (x == null) continue;
+            if (isNoData(x, null)) continue;
             if (!r.RuvoLogHasRange(k)) {
                 r.RuvoLogHasRange(k) = true;
                 r.RuvoLogMin(k) = r.RuvoLogMax(k) = x;

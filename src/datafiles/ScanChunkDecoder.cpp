@@ -108,12 +108,16 @@ SCAN_INLINE void take(Floats& lo, Floats& hi, Floats x) {
     hi = hi < x ? x : hi;
 }
 
-// Log 1, the depth in metres, and log 2, the speed (a negative one reads 0).
+// Log 1, the depth in metres, and log 2, the speed (a negative one reads 0). The speed is a
+// value, never no data: one equal to the null (0.00 in a run whose null is 0) is held apart from
+// it; its range takes it as read. The depth, which no reader takes for no data, is held as read.
 template <bool Speed, bool Store>
-SCAN_INLINE void decodeMotion(const qint32* __restrict row, int begin, int end,
-                              float* __restrict asRead, LogTotals::PerLane& low,
+SCAN_INLINE void decodeMotion(const LogDecoding& log, const qint32* __restrict row, int begin,
+                              int end, float* __restrict asRead, LogTotals::PerLane& low,
                               LogTotals::PerLane& high) {
     const Doubles factor = splat<Doubles>(Speed ? 0.01 : 0.001);
+    const Floats n0 = splat<Floats>(log.n0);
+    const Floats n0Apart = splat<Floats>(log.n0Apart);
     Floats lo = fetch<Floats>(low);
     Floats hi = fetch<Floats>(high);
     const auto body = [&](int i, int lanes) __attribute__((always_inline)) {
@@ -123,7 +127,11 @@ SCAN_INLINE void decodeMotion(const qint32* __restrict row, int begin, int end,
         toDoubles<HalfInts>(v, a, b);
         const Floats x = toSingles(a * factor, b * factor);
         take(lo, hi, x);
-        if (Store) store(asRead + i, x, lanes);
+        if (!Store) return;
+        if (Speed)
+            store(asRead + i, heldApartFromNull(x, n0, n0Apart), lanes);
+        else
+            store(asRead + i, x, lanes);
     };
     int i = begin;
     for (; i + W <= end; i += W) body(i, W);
@@ -144,8 +152,6 @@ SCAN_INLINE void decodeValues(const LogDecoding& log, const qint32* __restrict r
                               LogTotals& totals) {
     LogTotals::PerLane& low = Store ? totals.storedLo : totals.beyondLo;
     LogTotals::PerLane& high = Store ? totals.storedHi : totals.beyondHi;
-    const Ints nullValue = splat<Ints>(log.nullValue);
-    const Ints convertedNull = splat<Ints>(log.convertedNull);
     const Ints negativeZero = splat<Ints>(std::numeric_limits<qint32>::min());
     const Floats n0 = splat<Floats>(log.n0);
     const Floats fileNull = splat<Floats>(log.fileNull);
@@ -168,10 +174,10 @@ SCAN_INLINE void decodeValues(const LogDecoding& log, const qint32* __restrict r
         Ints v = load(row + i, lanes);
         if (F == Field::Low) v = (v << 16) >> 16;
         if (F == Field::High) v >>= 16;
-        const Ints isNull = (load(steps + i, lanes) < 1) | (v == nullValue) | (v == convertedNull);
+        const Ints isNull = isNoData(v, load(steps + i, lanes), log.noData);
         Floats x = __builtin_convertvector(v, Floats);
         if (Hundredths) x = x / 100.0f;
-        const Floats held = x == n0 ? n0Apart : x;
+        const Floats held = heldApartFromNull(x, n0, n0Apart);
         // The range leaves the nulls out: as NaN, min and max pass them over.
         take(lo, hi, bitsOf<Floats>(bitsOf<Ints>(held) | isNull));
         if (!Store) return;
@@ -191,7 +197,8 @@ SCAN_INLINE void decodeValues(const LogDecoding& log, const qint32* __restrict r
             sb = sb * b + coef[j];
         }
         const Floats value = toSingles(sa, sb);
-        const Floats calibrated = isNull ? fileNull : value == fileNull ? fileNullApart : value;
+        const Floats calibrated =
+            isNull ? fileNull : heldApartFromNull(value, fileNull, fileNullApart);
         store(current + i, calibrated, lanes);
         take(currentLo, currentHi, calibrated);
         anyNegativeZero |= bitsOf<Ints>(calibrated) == negativeZero;
@@ -241,21 +248,22 @@ SCAN_INLINE void decodeValueLog(const LogDecoding& log, const qint32* row, const
 }
 
 template <bool Speed>
-SCAN_INLINE void decodeMotionLog(const qint32* row, int stored, int counted, float* asRead,
-                                 LogTotals& totals) {
-    decodeMotion<Speed, true>(row, 0, stored, asRead, totals.storedLo, totals.storedHi);
+SCAN_INLINE void decodeMotionLog(const LogDecoding& log, const qint32* row, int stored, int counted,
+                                 float* asRead, LogTotals& totals) {
+    decodeMotion<Speed, true>(log, row, 0, stored, asRead, totals.storedLo, totals.storedHi);
     if (stored < counted)
-        decodeMotion<Speed, false>(row, stored, counted, nullptr, totals.beyondLo, totals.beyondHi);
+        decodeMotion<Speed, false>(log, row, stored, counted, nullptr, totals.beyondLo,
+                                   totals.beyondHi);
 }
 
 void decode(const LogDecoding& log, const qint32* row, const qint32* steps, int stored, int counted,
             float* asRead, float* current, LogTotals& totals) {
     switch (log.field) {
         case Field::Depth:
-            decodeMotionLog<false>(row, stored, counted, asRead, totals);
+            decodeMotionLog<false>(log, row, stored, counted, asRead, totals);
             break;
         case Field::Speed:
-            decodeMotionLog<true>(row, stored, counted, asRead, totals);
+            decodeMotionLog<true>(log, row, stored, counted, asRead, totals);
             break;
         case Field::Channel:
             if (log.hundredths)

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "datafiles/NoData.h"
 #include "platform/OneBased.h"
 
 namespace scanchunk {
@@ -40,7 +41,7 @@ int turnScans(const char* scans, int count, int scanSize, int usedRows, ScanRows
 // How a log is decoded from its row.
 enum class Field {
     Depth,    // the stored depth in thousandths of a metre; never null
-    Speed,    // hundredths, a negative speed reads 0; never null
+    Speed,    // hundredths, a negative speed reads 0; never null (held apart from it)
     Channel,  // the whole Long
     Low,      // the low half of the Long (a trailer value)
     High,     // its high half
@@ -48,14 +49,12 @@ enum class Field {
 struct LogDecoding {
     Field field = Field::Channel;
     bool hundredths = false;  // a channel of a file that stores hundredths
-    qint32 nullValue = 0;     // a stored value equal to it, or a scan's time step not above 0,
-    float n0 = 0;             // is null, and reads n0;
+    RunFileNoData noData;     // a stored value that is no data by the file's marks (isNoData)
+    float n0 = 0;             // reads n0,
     float fileNull = 0;       // and its current value is fileNull.
-    // A second stored value that is null: a converted Ruvo log's earlier no data (convertedNoData),
-    // or nullValue itself.
-    qint32 convertedNull = 0;
     // What a value is held as where it reads n0, and where its current value is fileNull: no
-    // value is held as the null (heldApartFromNull).
+    // value is held as the null (heldApartFromNull). The speed, never no data, is held apart from
+    // n0 alike (a standing winch's 0.00 in a run whose null is 0).
     float n0Apart = 0;
     float fileNullApart = 0;
     // (j): coefficient of x^(j - 1) of the calibration, j = 1 to terms (at most 20); terms 0 when

@@ -5,6 +5,7 @@
 
 #include "core/BoxNumbers.h"
 #include "datafiles/LoadedLogStore.h"
+#include "datafiles/NoData.h"
 #include "display/DisplayFrame.h"
 #include "display/ReviewDisplayTable.h"
 #include "display/ReviewDrawing.h"
@@ -76,8 +77,8 @@ QString editRowText(float depth, float value) {
 }
 
 QString editProposal(const float* previous, const float* next, float cursor, float nullValue) {
-    const bool hasPrevious = previous && *previous != nullValue;
-    const bool hasNext = next && *next != nullValue;
+    const bool hasPrevious = previous && !isNoData(*previous, nullValue);
+    const bool hasNext = next && !isNoData(*next, nullValue);
     // Whole numbers worked in doubles: a calibrated value can be more than a Long holds. The
     // mean of two is cut towards zero, and a zero is never shown as "-0".
     double proposal;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "datafiles/LoadedLogStore.h"
+#include "datafiles/NoData.h"
 #include "display/ReviewDisplayTable.h"
 #include "display/ReviewLayout.h"
 #include "platform/Numbers.h"
@@ -36,7 +37,7 @@ void drawCurve(platform::Canvas& dc, const CurveTrack& t, int first, int last, f
     for (int s = first; s <= last; ++s) {
         const float v = reading(s);
         const double y = row(s);
-        if (v == nullValue || std::isnan(y)) {
+        if (isNoData(v, nullValue) || std::isnan(y)) {
             previous = false;
             continue;
         }

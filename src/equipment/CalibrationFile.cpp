@@ -1,5 +1,6 @@
 #include "equipment/CalibrationFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
@@ -12,6 +13,7 @@
 #include "equipment/EquipmentState.h"
 #include "platform/BinaryFile.h"
 #include "platform/ErrorTrap.h"
+#include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "platform/RecordLayout.h"
@@ -224,8 +226,13 @@ CalibrationFileHeader freshCalibrationHeader() {
 }
 
 void createcalibrationhistoryfile() {
-    platform::BinaryFile file(calibrationFilePath(), platform::BinaryFile::ReadWrite);
-    file.write(0, freshCalibrationHeader().toBytes());
+    // The header takes the file's first bytes, whatever follows it staying as it is; the file is
+    // written whole, so a disk that refuses it leaves the file as it was.
+    const QString path = calibrationFilePath();
+    QByteArray bytes = calibrationFileExists() ? platform::readWholeFile(path) : QByteArray();
+    const QByteArray header = freshCalibrationHeader().toBytes();
+    bytes.replace(0, std::min<qsizetype>(bytes.size(), header.size()), header);
+    platform::replaceFileAtomically(path, bytes);
 }
 
 void keepDamagedCalibrationFile() {
@@ -242,16 +249,26 @@ void keepCalibrationFileCutShort(qint64 length) {
                              " bytes of a record cut short at its end");
 }
 
-void ensurecalibrationfile() {
+bool ensurecalibrationfile() {
     keepDamagedCalibrationFile();
-    if (calibrationFileExists()) {
-        qint64 length = 0;
-        {
-            platform::BinaryFile file(calibrationFilePath(), platform::BinaryFile::ReadOnly);
-            length = file.length();
+    try {
+        if (calibrationFileExists()) {
+            qint64 length = 0;
+            {
+                platform::BinaryFile file(calibrationFilePath(), platform::BinaryFile::ReadOnly);
+                length = file.length();
+            }
+            if (length >= CalibrationFileHeader::Size) return true;
+            keepCalibrationFileCutShort(length);
         }
-        if (length >= CalibrationFileHeader::Size) return;
-        keepCalibrationFileCutShort(length);
+        createcalibrationhistoryfile();
+    } catch (const platform::WriteFault& f) {
+        platform::resumeRoutine();
+        MsgBox("The calibration file " + QDir::toNativeSeparators(calibrationFilePath()) +
+                   " is not written: " + platform::writeFailureText(f) +
+                   ". It is as it was; its history is shown once the disk takes it.",
+               vbOKOnly + vbExclamation, calibrationFileKind().title);
+        return false;
     }
-    createcalibrationhistoryfile();
+    return true;
 }

@@ -58,7 +58,8 @@ std::optional<CalibrationRecord> lastCalibrationOf(
 // The header of a new file: "201", "31-Aug-2002", spare zero.
 CalibrationFileHeader freshCalibrationHeader();
 // Writes a fresh header ("201", "31-Aug-2002", spare zero) at the start of the file, making the
-// file when it is missing.
+// file when it is missing. The file is written whole (platform::WholeFile): a disk that refuses it
+// leaves the file as it was.
 void createcalibrationhistoryfile();
 // Keeps a damaged file beside itself under a name that says so (DamagedFiles.h), and tells it, so
 // that a new file can be started in its place. Nothing for a sound or missing file.
@@ -70,5 +71,7 @@ void keepDamagedCalibrationFile();
 void keepCalibrationFileCutShort(qint64 length);
 // Creates the file when it is missing (a damaged one kept first, as above), and gives a fresh
 // header to a file too short to hold one (its creation cut short; its bytes kept as above):
-// records behind a blank header would be taken for the older layout.
-void ensurecalibrationfile();
+// records behind a blank header would be taken for the older layout. A disk that refuses the new
+// file (or the copy kept before it) is told once, naming the file and why: false, the file as it
+// was, and the history is shown as none.
+bool ensurecalibrationfile();

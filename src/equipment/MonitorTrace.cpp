@@ -189,13 +189,14 @@ void smoothMonitorValues(std::vector<float>& values, int length) {
         double sum = 0.0;
         bool gap = false;
         for (int k = j - h; k <= j + h; ++k) {
-            if (before[size_t(k)] == -1.0f) {
+            if (isNoData(before[size_t(k)], MonitorNoData)) {
                 gap = true;
                 break;
             }
             sum += before[size_t(k)];
         }
-        values[size_t(j)] = gap ? -1.0f : heldApartFromNull(float(sum / (2 * h + 1)), -1.0f);
+        values[size_t(j)] =
+            gap ? MonitorNoData : heldApartFromNull(float(sum / (2 * h + 1)), MonitorNoData);
     }
 }
 
@@ -222,7 +223,7 @@ void LoadMonitorData(int channel, int SmoothLength) {
     const qint64 n = std::min<qint64>(layout->scans, MonitorPoints::MaxPoints);
 
     const float divisor = rec.FileHeaderRec.version() > 1.99f ? 100.0f : 1.0f;
-    const qint32 nullValue = rec.HoleHeaderRec.NullValue;
+    const RunFileNoData noData = runFileNoData(rec.FileHeaderRec, rec.HoleHeaderRec);
     const double offset = double(rec.RunToolRec.SensorOffset[channel - 1]) * 0.01;
     // The live display draws in metres: a run logged in feet is brought to them.
     const double metresPerUnit =
@@ -243,8 +244,9 @@ void LoadMonitorData(int channel, int SmoothLength) {
         if (depth != runfile::NoScanDepth) {
             const qint32 stored = longAt(p + 4 + 4 * channel);
             depths.push_back(float(double(depth) * 0.001 * metresPerUnit + offset));
-            values.push_back(
-                stored == nullValue ? -1.0f : heldApartFromNull(float(stored) / divisor, -1.0f));
+            values.push_back(isNoData(stored, longAt(p + 4), noData)
+                                 ? MonitorNoData
+                                 : heldApartFromNull(float(stored) / divisor, MonitorNoData));
         }
         platform::setStep(2);
         if (i % 100 == 0) {

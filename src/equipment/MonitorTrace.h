@@ -5,9 +5,10 @@
 // (its lists are filled from the routines below); its Yes loads the trace.
 //
 // The trace's values are the sensor's values as every reader of run files gives them: divided by
-// 100 in files above version 1.99, and -1 where the file holds its null value (a point without
-// data). A value of -1 (a stored -100, or a mean of values) is held apart from that mark, as the
-// loaded-log store holds a value apart from its null (datafiles/NoData.h).
+// 100 in files above version 1.99, and -1 (MonitorNoData) where the file has no data by its one
+// rule (datafiles/NoData.h: its null, an earlier conversion's, or a scan whose time step is not
+// above 0). A value of -1 (a stored -100, or a mean of values) is held apart from that mark, as
+// the loaded-log store holds a value apart from its null.
 
 #include <QDateTime>
 #include <QString>
@@ -19,6 +20,9 @@
 
 // The points of the trace, addressed as the live display addresses them: (1, i) the depth and
 // (2, i) the value of point i, i = 1 to MaxPoints.
+// The value of a point without data.
+constexpr float MonitorNoData = -1.0f;
+
 class MonitorPoints {
   public:
     static constexpr int MaxPoints = 20000;

@@ -9,6 +9,7 @@
 #include "platform/BinaryFile.h"
 #include "platform/Numbers.h"
 #include "platform/RecordLayout.h"
+#include "platform/WholeFile.h"
 
 OldCalibrationRecord OldCalibrationRecord::fromBytes(const QByteArray& bytes) {
     // A short last record of a damaged file reads as if zero-filled.
@@ -46,11 +47,17 @@ void upgradeCalibrationFile(const QString& path, const std::function<void(int, i
     }
     // Bytes beyond the records the program counts (less than a record) are kept.
     if (old.size() > upgraded.size()) upgraded += old.mid(upgraded.size());
-    // The file as it was stays beside it: a conversion the operator did not look for keeps
+    // Written whole first: a disk that refuses it leaves the file and its folder as they were.
+    // Then the file as it was stays beside it: a conversion the operator did not look for keeps
     // everything it converted.
+    platform::WholeFile whole(path, platform::WholeFile::Replace);
+    {
+        platform::BinaryFile f(whole.path(), platform::BinaryFile::ReadWrite);
+        f.write(0, upgraded);
+    }
     keepFileBeside(path, KeepHow::Copy, "older-layout", "The calibration file",
                    " before it is converted to version 201");
-    platform::replaceFileAtomically(path, upgraded);
+    whole.putInPlace();
     const QString from =
         oldVersion.isEmpty() ? QStringLiteral("a file without a version") : "version " + oldVersion;
     logstatus("The calibration file " + QDir::toNativeSeparators(path) + " was converted from " +

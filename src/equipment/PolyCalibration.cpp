@@ -1,5 +1,6 @@
 #include "equipment/PolyCalibration.h"
 
+#include <QDir>
 #include <QImage>
 #include <QListWidgetItem>
 
@@ -62,12 +63,16 @@ QString curvetypetext(int order) {
 
 // ---- saving
 
+namespace {
+// The save itself, once the boxes are taken: keeps a damaged or cut-short history beside it,
+// appends the group's records and puts the history in place whole.
+bool saveCalibrationGroup(const QString& path, const QStringList& sensors, const QString& units,
+                          CalibrationWorkbench& bench, double countMin, double countMax);
+}  // namespace
+
 bool savecalibrationhistorydata(const QStringList& sensors, const QString& units,
                                 CalibrationWorkbench& bench) {
     const platform::RoutineScope routineScope("PolyCalibration_savecalibrationhistorydata");
-    EquipmentState& eq = equipmentState();
-    const QString toolId = eq.CurrentToolRec.ToolID.trimmed();
-    const QString serial = eq.CurrentToolRec.SerialNumber.trimmed();
     const int sensorCount = bench.CalibSensorCount;
     const int order = bench.polyorderIndex + 1;
     const int points = bench.caliblistRows;
@@ -98,6 +103,31 @@ bool savecalibrationhistorydata(const QStringList& sensors, const QString& units
     // an interruption leaves the history as it was or as it is after the save, never a group in
     // part or two records in force for one sensor.
     const QString path = calibrationFilePath();
+    // A disk that refuses the save (or the copy kept before it) ends nothing: the history stays
+    // as it was, and the fit worked out at the bench stays on the bench to save again.
+    try {
+        return saveCalibrationGroup(path, sensors, units, bench, countMin, countMax);
+    } catch (const platform::WriteFault& f) {
+        platform::resumeRoutine();
+        MsgBox("The calibration has not been saved: the calibration file " +
+                   QDir::toNativeSeparators(path) +
+                   " is not written: " + platform::writeFailureText(f) +
+                   ".\r\nThe fit stays on the bench: save it again once there is room.",
+               vbExclamation, "Calibration error");
+        return false;
+    }
+}
+
+namespace {
+
+bool saveCalibrationGroup(const QString& path, const QStringList& sensors, const QString& units,
+                          CalibrationWorkbench& bench, double countMin, double countMax) {
+    EquipmentState& eq = equipmentState();
+    const QString toolId = eq.CurrentToolRec.ToolID.trimmed();
+    const QString serial = eq.CurrentToolRec.SerialNumber.trimmed();
+    const int sensorCount = bench.CalibSensorCount;
+    const int order = bench.polyorderIndex + 1;
+    const int points = bench.caliblistRows;
     // A damaged history is kept as it is under another name; the save starts a new one.
     keepDamagedCalibrationFile();
     QByteArray history;
@@ -181,13 +211,19 @@ bool savecalibrationhistorydata(const QStringList& sensors, const QString& units
     return true;
 }
 
+}  // namespace
+
 // ---- history
 
 void loadcalibrationhistorydata(QString& caption, const QString& tool, const QString& serial,
                                 const QString& sensor, platform::ListRows& calibhistory,
                                 const QImage& tick) {
     const platform::RoutineScope routineScope("PolyCalibration_loadcalibrationhistorydata");
-    ensurecalibrationfile();
+    if (!ensurecalibrationfile()) {
+        caption.clear();
+        calibhistory.clear();
+        return;
+    }
     platform::BinaryFile file(calibrationFilePath(), platform::BinaryFile::ReadOnly);
     const int n = calibrationRecordCount(file.length());
     const CalibrationFileHeader h = readCalibrationHeader(file);

@@ -1,5 +1,6 @@
 #include "equipment/ToolDatabaseFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -178,10 +179,17 @@ QString toolRecordRefusal(const QString& path, const ToolRecord& tool, const QSt
     return refusal.isEmpty() ? refusal : refusal + "\r\n\r\n" + damagedToolOutcome(path);
 }
 
-void keepUserDatabaseBeforeRemoving(const ToolRecord& tool) {
-    keepFileBeside(
-        userDatabasePath(), KeepHow::Copy, "damaged", databaseKind(userDatabasePath()).what,
-        " before the damaged record of the" + toolRecordName(tool).mid(3) + " is removed from it");
+bool keepUserDatabaseBeforeRemoving(const ToolRecord& tool) {
+    try {
+        keepFileBeside(userDatabasePath(), KeepHow::Copy, "damaged",
+                       databaseKind(userDatabasePath()).what,
+                       " before the damaged record of the" + toolRecordName(tool).mid(3) +
+                           " is removed from it");
+    } catch (const platform::WriteFault& f) {
+        tellDatabaseNotWritten(userDatabasePath(), f);
+        return false;
+    }
+    return true;
 }
 
 ToolDatabase readToolDatabase(const QString& path) {
@@ -204,9 +212,22 @@ QByteArray toolDatabaseBytes(const ToolDatabase& db) {
     return bytes;
 }
 
-void writeToolDatabase(const QString& path, const ToolDatabase& db) {
+bool writeToolDatabase(const QString& path, const ToolDatabase& db) {
     // A database the operator made read-only stays as it is: the rename would replace it anyway.
     if (QFile::exists(path) && !(QFile::permissions(path) & QFileDevice::WriteOwner))
         platform::raiseFault(platform::errPermissionDenied);
-    platform::replaceFileAtomically(path, toolDatabaseBytes(db));
+    try {
+        platform::replaceFileAtomically(path, toolDatabaseBytes(db));
+    } catch (const platform::WriteFault& f) {
+        tellDatabaseNotWritten(path, f);
+        return false;
+    }
+    return true;
+}
+
+void tellDatabaseNotWritten(const QString& path, const platform::WriteFault& fault) {
+    platform::resumeRoutine();
+    MsgBox(databaseKind(path).what + " " + QDir::toNativeSeparators(path) + " is not written: " +
+               platform::writeFailureText(fault) + ". It is as it was: nothing was changed.",
+           vbOKOnly + vbExclamation, databaseKind(path).title);
 }

@@ -11,7 +11,8 @@
 
 namespace platform {
 class BinaryFile;
-}
+class WriteFault;
+}  // namespace platform
 
 // "CorvanTools-Winches.dat", the factory database, and "UserTools-Winches.dat", the operator's
 // own, in the program folder.
@@ -61,14 +62,19 @@ bool toolRecordTakes(const QString& path, const ToolRecord& tool, const QString&
 QString toolRecordRefusal(const QString& path, const ToolRecord& tool, const QString& act);
 // Keeps the user database beside itself ("<name>.damaged-<date>", core/KeptFiles.h) before a
 // damaged tool record of it is removed; `tool` names the record. A file that cannot be kept is a
-// fault, and nothing is removed.
-void keepUserDatabaseBeforeRemoving(const ToolRecord& tool);
+// fault, and nothing is removed; a copy the disk refuses is told (tellDatabaseNotWritten), and
+// false: nothing is removed either.
+bool keepUserDatabaseBeforeRemoving(const ToolRecord& tool);
 
 // The header and every record, in file order, as the header's counts say.
 ToolDatabase readToolDatabase(const QString& path);
 // The file's bytes: the header with the counts of the records it holds, the tools, the winches.
 QByteArray toolDatabaseBytes(const ToolDatabase& db);
-// Replaces the file whole through a temporary file and a rename, so an interruption leaves the
-// old file or the new one, never neither. A file without its owner's write permission is not
-// replaced: "Permission denied".
-void writeToolDatabase(const QString& path, const ToolDatabase& db);
+// Replaces the file whole (platform::WholeFile), so an interruption leaves the old file or the
+// new one, never neither. A file without its owner's write permission is not replaced:
+// "Permission denied". A disk that refuses the file part-way is told once, naming the file and
+// why, and the file stays as it was: false, and the act that changed the database did not
+// happen (the operator may do it again).
+bool writeToolDatabase(const QString& path, const ToolDatabase& db);
+// Tells once that the database at `path` was not written, naming it and the disk's reason.
+void tellDatabaseNotWritten(const QString& path, const platform::WriteFault& fault);

@@ -1,6 +1,7 @@
 #include "equipment/ToolWinchData.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QSignalBlocker>
 #include <QStringList>
@@ -25,6 +26,7 @@
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "platform/SBList.h"
+#include "platform/WholeFile.h"
 #include "state/RunState.h"
 
 namespace {
@@ -441,7 +443,7 @@ void removeusertool(const QString& serial) {
     // A damaged record is the only copy of what it holds: the database is kept as it was first.
     for (const ToolRecord& t : db.tools) {
         if (removing(t) && toolRecordProblem(t)) {
-            keepUserDatabaseBeforeRemoving(t);
+            if (!keepUserDatabaseBeforeRemoving(t)) return;
             break;
         }
     }
@@ -789,7 +791,7 @@ std::vector<platform::ListRow> histCalibrationRows(const QString& sensor, const 
                                                    const QString& tool, const QString& serial) {
     // The history shown starts a new file in place of a damaged one, kept beside it, as the
     // damaged file's message says.
-    if (calibrationFileProblem()) ensurecalibrationfile();
+    if (calibrationFileProblem() && !ensurecalibrationfile()) return {};
     if (!calibrationFileUsable()) return {};
     platform::BinaryFile file(calibrationFilePath(), platform::BinaryFile::ReadOnly);
     readCalibrationHeader(file);
@@ -861,5 +863,11 @@ void listcalibrationfile() {
     }
     QString text;
     for (const auto& l : lines) text += l + "\r\n";
-    platform::replaceFileAtomically(calibrationListingPath(), platform::toFileText(text));
+    // Written whole: a disk that refuses it leaves the listing before as it was, and says why.
+    const QString refused =
+        platform::writeFileWhole(calibrationListingPath(), platform::toFileText(text));
+    if (!refused.isEmpty())
+        MsgBox("The calibration listing " + QDir::toNativeSeparators(calibrationListingPath()) +
+                   " is not written: " + refused + ".",
+               vbOKOnly + vbExclamation, "Calibration file");
 }

@@ -20,6 +20,7 @@
 
 #include "core/AppState.h"
 #include "core/FileHelpers.h"
+#include "datafiles/RunFileHelpers.h"
 #include "equipment/EquipmentScreenHooks.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/EquipmentSummary.h"
@@ -405,6 +406,10 @@ void frmEquipment::optsensors_Click(int Index) {
 void frmEquipment::comyes_Click() {
     const platform::RoutineScope routineScope("comyes click");
     platform::setStep(0);
+    // A mode of more sensors than a run file holds is told here, where the tool is taken for
+    // logging, before a run panel offers a run the tool would be powered for; the window stays
+    // for another mode or No. The workbench, which records no run, still takes such a tool.
+    if (!checkRunSensorLimit(equipmentState().CurrentToolRec.SensorCount(chosenMode()))) return;
     const EquipmentScreenHooks& screen = equipmentScreenHooks();
     platform::setStep(1);
     prepareTool();
@@ -442,9 +447,13 @@ void frmEquipment::comyes_Click() {
     screen.showWinchPanel();
 }
 
+int frmEquipment::chosenMode() const {
+    return optsensors[1].Value() ? 2 : 1;
+}
+
 void frmEquipment::prepareTool() {
     EquipmentState& eq = equipmentState();
-    eq.ToolModeIndex = optsensors[1].Value() ? 2 : 1;
+    eq.ToolModeIndex = chosenMode();
     getcurrentsensorfactors();
     LinkState& link = linkState();
     link.CaliperOpen = false;
@@ -491,9 +500,16 @@ void frmEquipment::reject() {
             unload();
             return;
         }
-        const bool anotherTool =
-            flow().preparedTool != toolInForce(equipmentState().CurrentToolRec);
+        const EquipmentState& eq = equipmentState();
+        const bool anotherTool = flow().preparedTool != toolInForce(eq.CurrentToolRec);
         if (anotherTool) prepareTool();
+        // A mode of more sensors than a run file holds, chosen here, leaves no run to start
+        // either: told as Yes tells it.
+        if (!checkRunSensorLimit(eq.CurrentToolRec.SensorCount(eq.ToolModeIndex))) {
+            equipmentScreenHooks().hideRunPanel();
+            unload();
+            return;
+        }
         equipmentScreenHooks().showRunLeftUnanswered(takeRunFromSetup(), anotherTool);
         unload();
     });

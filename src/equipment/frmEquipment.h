@@ -123,6 +123,8 @@ class frmEquipment : public platform::Form, public platform::DefaultInstance<frm
     void buildView();
     // No and "Go to SETUP": back to the setup window.
     void backToSetup();
+    // The mode chosen here: 2 when the second mode's option is selected, else 1.
+    int chosenMode() const;
     // The current tool made ready for its run: the mode chosen here, the decoding of its
     // sensors in that mode, and its caliper arm (if any) taken as closed.
     void prepareTool();

@@ -1,6 +1,7 @@
 #include "equipment/frmOLDCalibrations.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include "platform/BinaryFile.h"
 #include "platform/Clock.h"
 #include "platform/ControlBinding.h"
+#include "platform/ErrorTrap.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
@@ -81,10 +83,23 @@ void frmOLDCalibrations::comOK_Click() {
     comOK.setEnabled(false);
     const QString path = calibrationFilePath();
     const int pause = calibrationUpgradePause(calibrationRecordCount(QFileInfo(path).size()));
-    upgradeCalibrationFile(path, [&](int i, int n) {
-        progcalib->setValue(int(CLng(i * 99.9 / n)));
-        Wait(pause);
-    });
+    try {
+        upgradeCalibrationFile(path, [&](int i, int n) {
+            progcalib->setValue(int(CLng(i * 99.9 / n)));
+            Wait(pause);
+        });
+    } catch (const platform::WriteFault& f) {
+        // The file stays in the older layout, byte for byte: OK converts it again once the disk
+        // takes it.
+        platform::resumeRoutine();
+        progcalib->setValue(0);
+        MsgBox("The calibration file " + QDir::toNativeSeparators(path) +
+                   " is not converted: " + platform::writeFailureText(f) +
+                   ". It is as it was: press OK again once there is room on the disk.",
+               vbOKOnly + vbExclamation, "Calibration file");
+        comOK.setEnabled(true);
+        return;
+    }
     Wait(500);
     unload();
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/Settings.h"
+#include "datafiles/NoData.h"
 #include "datafiles/RunFileHeaderCheck.h"
 #include "datafiles/RunFileRecords.h"
 #include "equipment/EquipmentState.h"
@@ -74,6 +75,7 @@ void Vek_GetDemoValues() {
 
     platform::setStep(1);
     RunHoleHeader hole;
+    RunFileNoData noData;
     qint32 depth = 0, timeStep = 0;
     const int channels = layout->channels;  // channel 1 is the speed
     OneBasedBuffer<qint32> values(channels);
@@ -84,6 +86,7 @@ void Vek_GetDemoValues() {
         RunFileHeader header;
         header.fromBytes(file.read(0, runfile::FileHeaderSize));
         hole.fromBytes(file.read(runfile::HoleHeaderOffset, runfile::HoleHeaderSize));
+        noData = runFileNoData(header, hole);
         divisor = header.VersionMajor > 1 ? 100.0 : 1.0;
         platform::setStep(2);
         qint64 position = layout->scanOffset(index);
@@ -97,10 +100,11 @@ void Vek_GetDemoValues() {
         depth = CLng(depth / FeetPerMetre);
     s.ScanChannels = qint16(std::min(channels - 1, int(DecodedScan::MaxChannels)));
     for (int i = 1; i <= s.ScanChannels; ++i) {
-        // A stored null (blank scans of a merge, the join of a splice, a shifted end) is no
-        // reading: the channel keeps its last replayed values, as the file's reader draws it.
+        // No data (a stored null: blank scans of a merge, the join of a splice, a shifted end; an
+        // earlier conversion's; every sensor of a scan without a time step) is no reading: the
+        // channel keeps its last replayed values, as the file's reader draws it.
         const qint32 stored = values(i + 1);
-        if (stored == hole.NullValue) continue;
+        if (isNoData(stored, timeStep, noData)) continue;
         s.ScanRaw(i) = float(stored / divisor);
         ConvertToCalibData(i);
     }

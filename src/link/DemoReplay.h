@@ -7,9 +7,9 @@
 // call waits out the scan's time step; near the end of the file the winch stops itself. With the
 // winch stopped the same scan comes back every 500 ms, and with automatic repeat the run ends at
 // the end of the file so that it can start again. The replay reads the file's own depth unit and
-// channel count, and only its whole scans; a stored null keeps the channel's last replayed values
-// (0 before any). A file that can no longer be read (removed, cut short) ends the demonstration
-// with a message: `LoggingActive` and `WinchRunning` cleared, `AbortRun` set so that it does not
-// start again.
+// channel count, and only its whole scans; a sensor without data (datafiles/NoData.h) keeps the
+// channel's last replayed values (0 before any). A file that can no longer be read (removed, cut
+// short) ends the demonstration with a message: `LoggingActive` and `WinchRunning` cleared,
+// `AbortRun` set so that it does not start again.
 
 void Vek_GetDemoValues();

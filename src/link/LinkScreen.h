@@ -24,8 +24,11 @@ struct InterfaceFrameLayout {
 };
 
 struct LinkScreen {
-    QString StatusText;      // first panel of StatusBar1
-    QString StatusPicture;   // its picture: "VekOK", "VeknotOK", or empty for none
+    QString StatusText;     // first panel of StatusBar1
+    QString StatusPicture;  // its picture: "VekOK", "VeknotOK", or empty for none
+    // A logging run shows its clock there in place of that picture, from its first refresh to
+    // its end, whatever the texts and the progress bar do meanwhile.
+    bool RunClock = false;
     float ProgressBar1 = 0;  // 0 to 100
     bool Hourglass = false;
     bool InterfaceLaidOut = false;  // the search found a box and laid the frame out for it
@@ -35,6 +38,8 @@ struct LinkScreen {
     void changed() const {
         if (onChanged) onChanged();
     }
+    // The picture the first panel shows: the run's clock while it stands, else StatusPicture.
+    QString panelPicture() const { return RunClock ? QStringLiteral("imgclock") : StatusPicture; }
     // Top of `Loggingframe`, just below the interface frame at the given top (5 pixels between).
     int loggingFrameTop(int interfaceTopTwips) const;
 };

@@ -106,10 +106,24 @@ void MotorCurrentGraph::addSecond(platform::PictureBox& graph, int t, double cur
     }
 }
 
-QString motorNotConfirmedText(MotorAction action, MotorRunFailure failure) {
-    const QString why = failure == MotorRunFailure::BrokenScan
-                            ? QStringLiteral(" NOT confirmed - the box broke off a scan")
-                            : QStringLiteral(" NOT confirmed - the box stopped answering");
+namespace {
+
+QString notConfirmedWhy(MotorRunFailure failure, int status) {
+    switch (failure) {
+        case MotorRunFailure::BrokenScan:
+            return " NOT confirmed - the box broke off a scan";
+        case MotorRunFailure::Status:
+            return " NOT confirmed - the box sent status " + CStr(status) + statusErrorNote(status);
+        case MotorRunFailure::NoAnswer:
+            break;
+    }
+    return " NOT confirmed - the box stopped answering";
+}
+
+}  // namespace
+
+QString motorNotConfirmedText(MotorAction action, MotorRunFailure failure, int status) {
+    const QString why = notConfirmedWhy(failure, status);
     switch (action) {
         case MotorAction::Open:
             return "Caliper opening" + why;
@@ -242,8 +256,8 @@ void runMotor(MotorTool tool, MotorAction action, MotorRunView& view) {
     // The run is confirmed only when the operator ends it; the box ending it by itself (or going
     // quiet) leaves the movement unknown, as does a stop before the stream began.
     bool boxEnded = stoppedInSetUp;
-    // The box broke a scan off (rather than going quiet): the outcome says so.
-    bool cut = false;
+    // How the box ended it, which the outcome names: a scan broken off, a status, or silence.
+    MotorRunFailure failure = MotorRunFailure::NoAnswer;
     OneBasedBuffer<qint32> buffer(PolledFrameBufferBytes);
     PolledScans scans;
     while (run.LoggingActive && !stoppedInSetUp) {
@@ -263,7 +277,8 @@ void runMotor(MotorTool tool, MotorAction action, MotorRunView& view) {
             break;
         }
         if (r.outcome == FrameOutcome::TimeOut || r.outcome == FrameOutcome::Cut) {
-            cut = r.outcome == FrameOutcome::Cut;
+            const bool cut = r.outcome == FrameOutcome::Cut;
+            if (cut) failure = MotorRunFailure::BrokenScan;
             logRed(cut ? brokenScanLine : "Time-out waiting for Vek data");
             link.VekLastStatus = -1;
         } else if (r.outcome == FrameOutcome::Complete) {
@@ -291,8 +306,13 @@ void runMotor(MotorTool tool, MotorAction action, MotorRunView& view) {
     }
 
     // A stop the operator pressed while the box was failing (served only once a frame's wait gave
-    // up) does not make the box's failure a confirmed movement.
-    if (link.VekLastStatus != link.VekExpectedStatus) boxEnded = true;
+    // up) does not make the box's failure a confirmed movement. A scan of another status than the
+    // idle one is the box's word on what went wrong, kept before the power-down asks anew.
+    const int endStatus = link.VekLastStatus;
+    if (endStatus != link.VekExpectedStatus) {
+        boxEnded = true;
+        if (endStatus != -1) failure = MotorRunFailure::Status;
+    }
 
     platform::setStep(3);
     if (errorKind != 0) {
@@ -308,8 +328,7 @@ void runMotor(MotorTool tool, MotorAction action, MotorRunView& view) {
     scan.ToolCurrent = 0;
     showVekCurrentOnMainScreen();
     if (boxEnded) {
-        view.showStatus(motorNotConfirmedText(
-            action, cut ? MotorRunFailure::BrokenScan : MotorRunFailure::NoAnswer));
+        view.showStatus(motorNotConfirmedText(action, failure, endStatus));
         view.showPicture(2);
     } else {
         const MovementDone done = movementDone(action);

@@ -82,14 +82,15 @@ class MotorRunView {
 // How long a run waits for a scan before it takes the box as gone.
 constexpr int MotorRunSilenceMs = 2000;
 
-// Why a run ended without the operator: the box failed or went quiet (a status other than idle,
-// an overflow, nothing more from it), or it broke off a scan and went on sending.
-enum class MotorRunFailure { NoAnswer, BrokenScan };
+// Why a run ended without the operator: the box failed or went quiet (an overflow, nothing more
+// from it), it broke off a scan and went on sending, or its scans carried a status other than its
+// idle one.
+enum class MotorRunFailure { NoAnswer, BrokenScan, Status };
 
 // The text `lbstatus` shows when a run ended without the operator: the movement may not have
-// happened.
+// happened. A status the box sent is named with what its error bits mean.
 QString motorNotConfirmedText(MotorAction action,
-                              MotorRunFailure failure = MotorRunFailure::NoAnswer);
+                              MotorRunFailure failure = MotorRunFailure::NoAnswer, int status = 0);
 
 // One motor run: powers the tool for the movement, streams scans and shows the tool current on
 // the graph until the operator clears `LoggingActive`, or the box fails (a frame broken off or

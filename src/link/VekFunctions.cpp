@@ -135,6 +135,11 @@ QStringList statusErrorWords(int status) {
     return out;
 }
 
+QString statusErrorNote(int status) {
+    const QStringList words = statusErrorWords(status);
+    return words.isEmpty() ? QString() : " (" + words.join(", ") + ")";
+}
+
 namespace {
 
 int statusNow() {

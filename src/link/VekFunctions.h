@@ -24,6 +24,9 @@ int Vek_Status();
 // "Vek receiver has timed out" for 0x04, "Vek Data Check sum error" for 0x08, "Vek Command
 // error" for 0x40); empty when none of them is set.
 QStringList statusErrorWords(int status);
+// Those words after a status named in a text, in brackets after a blank (" (Vek has not got
+// block)"); empty when none of the bits is set.
+QString statusErrorNote(int status);
 // Whether the box said nothing to the latest status request, or its line hung up.
 bool Vek_NoAnswer();
 int Vek_Reset();

@@ -220,6 +220,12 @@ QString folderWriteProblem(const QString& folder) {
     }
 }
 
+QString nameHeldBy(const QString& path) {
+    const EntryKind kind = entryKind(path);
+    if (kind == EntryKind::Missing || kind == EntryKind::File) return {};
+    return entryProblem(path);
+}
+
 QString entryProblem(const QString& path) {
     const QByteArray p = nameBytes(path);
     struct stat st {};

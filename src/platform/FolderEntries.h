@@ -97,6 +97,13 @@ bool removeEntry(const QString& path);
 // superuser whose rights are narrowed is told the truth too.
 QString folderWriteProblem(const QString& folder);
 
+// The one rule of every writer on the name it writes: a name that is free, or held by a regular
+// file, may be written (the file replaced whole); one held by anything else - a link (to a file,
+// to a folder, to nothing), a folder, a FIFO, a socket, a device - is the user's, neither written
+// through nor replaced. What holds it, for a sentence ("a link to /data/x.trv", "a FIFO (a named
+// pipe)", "a folder"); empty when the name may be written.
+QString nameHeldBy(const QString& path);
+
 // What an entry that is not a readable file is, for a sentence about it ("a link to a file that is
 // not there", "a FIFO", "a file you may not read", ...); empty for a readable file.
 QString entryProblem(const QString& path);

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "platform/FolderEntries.h"
+#include "platform/WholeFile.h"
 
 namespace platform {
 
@@ -53,9 +54,13 @@ bool ensureProgramFolder() {
         const QString to = joinPath(target, rel);
         if (pathExists(to)) continue;
         QDir().mkpath(QFileInfo(to).absolutePath());
-        if (!QFile::copy(from, to)) return false;
-        // Shipped files may be read-only in the package; the copies are the program's own.
-        QFile::setPermissions(to, QFile::permissions(to) | QFile::WriteOwner | QFile::ReadOwner);
+        // Each copy is made whole (WholeFile): one the disk cut short would otherwise stand in
+        // the program folder for the shipped file, and never be copied again. Shipped files may
+        // be read-only in the package; the copies are the program's own, with the file mask's
+        // mode.
+        QFile shipped(from);
+        if (!shipped.open(QIODevice::ReadOnly)) return false;
+        if (!writeFileWhole(to, shipped.readAll(), WholeFile::New).isEmpty()) return false;
     }
     return true;
 }

@@ -20,7 +20,8 @@ QString projectsRoot(const QString& drive);
 QString shippedProgramFiles();
 // Makes the program folder on first start and copies in every shipped file it does not have yet,
 // so its databases stay writable. Returns false when the folder cannot be made or a file cannot
-// be copied into it.
+// be copied into it; each copy is made whole (WholeFile.h), so a disk that refuses one leaves no
+// copy cut short to stand for the shipped file at the next start.
 bool ensureProgramFolder();
 
 // Joins a folder and a name with one separator: the path of that name inside that folder, whatever

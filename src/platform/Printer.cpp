@@ -10,15 +10,20 @@
 #include <QPrinterInfo>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <cerrno>
 
+#include <algorithm>
 #include <optional>
 
 #include "platform/NameBytes.h"
+#include "platform/BinaryFile.h"
 #include "platform/Paths.h"
 #include "platform/SharedState.h"
+#include "platform/WholeFile.h"
 
 namespace platform {
 
@@ -100,57 +105,38 @@ QString freePdfPath(const QString& folder, const QString& documentName) {
     return path;
 }
 
-// The file a PDF's pages are drawn into until the document ends well: a new file the job made
-// itself, beside the printout, under a name no file had ("<printout>.part", else "-2", "-3" ...
-// after it). A user's file of such a name is never opened, emptied or removed: removing the part
-// file removes only the file the job made, found by its identity, not by its name.
-class PartFile {
-  public:
-    // Makes the file; false when the folder takes no new file.
-    bool make(const QString& printout) {
-        for (int n = 1; n < 1000; ++n) {
-            const QString path =
-                printout + QStringLiteral(".part") + (n == 1 ? QString() : QString("-%1").arg(n));
-            const int fd = ::open(nameBytes(path).constData(),
-                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-            if (fd < 0) {
-                if (errno == EEXIST) continue;
-                return false;
-            }
-            struct stat made {};
-            if (::fstat(fd, &made) != 0) {
-                // The file just made, still open, cannot be told from another later: it goes.
-                ::unlink(nameBytes(path).constData());
-                ::close(fd);
-                return false;
-            }
-            ::close(fd);
-            path_ = path;
-            device_ = made.st_dev;
-            inode_ = made.st_ino;
-            return true;
-        }
-        return false;
-    }
-    const QString& path() const { return path_; }
-    bool made() const { return !path_.isEmpty(); }
-    // The file became the printout: nothing is left to remove.
-    void taken() { path_.clear(); }
-    // Removes the file when it is still the one made.
-    void remove() {
-        if (path_.isEmpty()) return;
-        const QByteArray name = nameBytes(path_);
-        struct stat now {};
-        if (::lstat(name.constData(), &now) == 0 && now.st_dev == device_ && now.st_ino == inode_)
-            ::unlink(name.constData());
-        path_.clear();
-    }
+// Whether the PDF at path was written whole. Qt's PDF writer says nothing of a disk that refuses
+// its bytes: it ends as if the file were whole. A whole PDF ends in "%%EOF" after the place of its
+// cross-reference table, which the writer counts from every byte it meant to write; a file the
+// disk cut short, or that lost bytes on the way, has no such end or no table at that place.
+bool pdfWrittenWhole(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const qint64 size = f.size();
+    if (!f.seek(std::max<qint64>(0, size - 1024))) return false;
+    const QByteArray tail = f.readAll();
+    if (!tail.trimmed().endsWith("%%EOF")) return false;
+    const qsizetype at = tail.lastIndexOf("startxref");
+    if (at < 0) return false;
+    bool number = false;
+    const qint64 table =
+        tail.mid(at + 9).trimmed().split('\n').value(0).trimmed().toLongLong(&number);
+    if (!number || table < 0 || table + 4 > size || !f.seek(table)) return false;
+    return f.read(4) == "xref";
+}
 
-  private:
-    QString path_;
-    dev_t device_ = 0;
-    ino_t inode_ = 0;
-};
+// Why a PDF the writer ended was not written whole, as far as the disk tells: its disk full, or
+// the file at the largest size this user may write; otherwise the disk took part of it only.
+QString pdfRefusal(const QString& path) {
+    struct statvfs disk {};
+    if (::statvfs(nameBytes(path).constData(), &disk) == 0 && disk.f_bavail == 0)
+        return systemErrorText(ENOSPC);
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        QFileInfo(path).size() >= qint64(limit.rlim_cur))
+        return systemErrorText(EFBIG);
+    return QStringLiteral("the disk took part of it only");
+}
 
 // A job through Qt's printer: a print queue or the PDF writer.
 class QtPrintJob : public PrintJob {
@@ -176,8 +162,8 @@ class QtPrintJob : public PrintJob {
             qprinter_->abort();
             canvas_->endPainting();
         }
-        // Nor is a half-written PDF left behind; an earlier printout of the same name stays whole.
-        partFile_.remove();
+        // Nor is a half-written PDF left behind (the whole file's temporary file goes with it);
+        // an earlier printout of the same name stays whole.
     }
 
     bool valid() const { return qprinter_->isValid(); }
@@ -187,12 +173,18 @@ class QtPrintJob : public PrintJob {
         qprinter_->setDocName(documentName);
         qprinter_->setCreator(QStringLiteral("Tarvik"));
         if (printer_.isPdf) {
-            // The pages go to a part file, which becomes the printout only once the document
-            // ended well.
+            // The pages go to a file of their own (WholeFile), which becomes the printout only
+            // once the document ended well and is whole on the disk.
             const QString folder = printoutsFolder();
             outputFile_ = freePdfPath(folder, documentName);
-            if (!QDir().mkpath(folder) || !partFile_.make(outputFile_)) return false;
-            qprinter_->setOutputFileName(partFile_.path());
+            if (!QDir().mkpath(folder)) return false;
+            try {
+                pdf_.emplace(outputFile_, WholeFile::New);
+            } catch (const RuntimeFault& f) {
+                outputRefused_ = writeFailureText(f);
+                return false;
+            }
+            qprinter_->setOutputFileName(pdf_->path());
         }
         QPainter* painter = canvas_->devicePainter();
         started_ = painter && painter->isActive();
@@ -221,13 +213,28 @@ class QtPrintJob : public PrintJob {
         canvas_->endPainting();
         if (!ok || pageOpen_ || pages_ == 0 || qprinter_->printerState() == QPrinter::Error)
             return false;
-        if (!partFile_.made()) return true;
-        // A file that took the name while the pages were drawn keeps it: the next free one is
-        // taken.
-        if (QFileInfo::exists(outputFile_) || QFileInfo(outputFile_).isSymLink())
+        if (!pdf_) return true;
+        if (!pdfWrittenWhole(pdf_->path())) {
+            outputRefused_ = pdfRefusal(pdf_->path());
+            return false;
+        }
+        try {
+            pdf_->putInPlace();
+        } catch (const RuntimeFault& f) {
+            if (f.number() != errFileExists) {
+                outputRefused_ = writeFailureText(f);
+                return false;
+            }
+            // A file that took the name while the pages were drawn keeps it: the next free one
+            // is taken.
             outputFile_ = freePdfPath(QFileInfo(outputFile_).absolutePath(), qprinter_->docName());
-        if (!QFile::rename(partFile_.path(), outputFile_)) return false;
-        partFile_.taken();
+            try {
+                pdf_->putInPlace(outputFile_);
+            } catch (const RuntimeFault& again) {
+                outputRefused_ = writeFailureText(again);
+                return false;
+            }
+        }
         return true;
     }
 
@@ -240,7 +247,7 @@ class QtPrintJob : public PrintJob {
     bool ended_ = false;
     bool pageOpen_ = false;
     int pages_ = 0;
-    PartFile partFile_;
+    std::optional<WholeFile> pdf_;
 };
 
 // The test printer's job: every call recorded, every page drawn on one surface whose recorded
@@ -350,6 +357,10 @@ std::unique_ptr<PrintJob> CreateDC(const PrinterInfo& printer) {
     auto job = std::make_unique<QtPrintJob>(printer);
     if (!job->valid()) return nullptr;
     return job;
+}
+
+QString refusedBecause(const PrintJob& job) {
+    return job.outputRefused().isEmpty() ? QString() : ": " + job.outputRefused();
 }
 
 QString printoutsFolder() {

@@ -108,12 +108,19 @@ class PrintJob {
     // The file the document goes to ("PDF file"), named from StartDoc on; it appears only when
     // EndDoc succeeds. Empty for a print queue.
     QString outputFile() const { return outputFile_; }
+    // Why the output file was not written, in words ("the disk is full"), once StartDoc or
+    // EndDoc failed for it; empty when nothing is known.
+    QString outputRefused() const { return outputRefused_; }
 
   protected:
     explicit PrintJob(PrinterInfo printer) : printer_(std::move(printer)) {}
     PrinterInfo printer_;
     QString outputFile_;
+    QString outputRefused_;
 };
+
+// For a sentence that a job's output file could not be written: ": " and why, when known.
+QString refusedBecause(const PrintJob& job);
 
 // A job on the printer (its device context); null when it cannot be made.
 std::unique_ptr<PrintJob> CreateDC(const PrinterInfo& printer);

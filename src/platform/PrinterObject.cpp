@@ -135,7 +135,7 @@ bool PrinterObject::EndDoc() {
     if (!job_->EndPage() || !job_->EndDoc()) {
         fail(job_->outputFile().isEmpty()
                  ? "the printer " + printer_.DeviceName + " refused the document"
-                 : job_->outputFile() + " could not be written");
+                 : job_->outputFile() + " could not be written" + refusedBecause(*job_));
         return false;
     }
     return true;

@@ -212,11 +212,11 @@ void copyFile(const QString& from, const QString& to, bool overwrite) {
     if (!pathExists(from)) raiseFault(errFileNotFound);
     // The copy is a file of the target's folder: a link at the target's name (to another file or
     // to nothing) is neither followed nor replaced, nor is anything else that is no file.
-    const EntryKind held = entryKind(to);
-    if (held != EntryKind::Missing && held != EntryKind::File)
-        raiseFault(errPermissionDenied, QDir::toNativeSeparators(to) + " is " + entryProblem(to) +
-                                            ", not a file of its folder");
-    if (held == EntryKind::File) {
+    const QString heldBy = nameHeldBy(to);
+    if (!heldBy.isEmpty())
+        raiseFault(errPermissionDenied,
+                   QDir::toNativeSeparators(to) + " is " + heldBy + ", not a file of its folder");
+    if (nameTaken(to)) {
         if (!overwrite) raiseFault(errFileExists);
         // A target marked read-only keeps its bytes and its mark, whoever runs the program.
         if (isReadOnly(to)) raiseFault(errPermissionDenied);

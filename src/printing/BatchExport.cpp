@@ -469,9 +469,8 @@ void exportBatchFiles(LasExportStatus& status) {
                 if (out.written)
                     result(QStringLiteral("Done"), batchSizeText(out.length));
                 else
-                    reject(out.message.startsWith(QLatin1String("Not written"))
-                               ? QStringLiteral("Not written")
-                               : out.message);
+                    reject(out.reason.isEmpty() ? out.message
+                                                : QStringLiteral("Not written - ") + out.reason);
             }
         }
         platform::clock().doEvents();

@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QSet>
 
 #include <charconv>
@@ -19,6 +18,7 @@
 #include "datafiles/RunFileHelpers.h"
 #include "datafiles/RunFileRecords.h"
 #include "datafiles/RunFileScreen.h"
+#include "platform/BinaryFile.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
 #include "platform/FolderEntries.h"
@@ -26,6 +26,7 @@
 #include "platform/Numbers.h"
 #include "platform/SharedState.h"
 #include "platform/SystemInfo.h"
+#include "platform/WholeFile.h"
 #include "state/PrintState.h"
 
 LasExportSettings& lasExportSettings() {
@@ -179,7 +180,7 @@ void yield() {
 // null itself. Either way the text stays within the column's own rounding of the value.
 QString apartFromNull(double value, double nullValue, int decimals) {
     const QString finer = FormatFixed(value, decimals + 1);
-    if (finer != FormatFixed(nullValue, decimals + 1)) return finer;
+    if (!isNoData(finer, FormatFixed(nullValue, decimals + 1))) return finer;
     const double unit = std::pow(10.0, -(decimals + 1));
     return FormatFixed(nullValue + sideApartFromNull(value, nullValue) * unit, decimals + 1);
 }
@@ -237,7 +238,8 @@ void resample(Curve& curve, const LoadedLogStore& store, const std::vector<doubl
         const double f = d1 == d0 ? 0.0 : (t - d0) / (d1 - d0);
         const bool needs0 = f < 1.0;
         const bool needs1 = f > 0.0;
-        if ((needs0 && asRead[s - 2] == nullValue) || (needs1 && asRead[s - 1] == nullValue))
+        if ((needs0 && isNoData(asRead[s - 2], nullValue)) ||
+            (needs1 && isNoData(asRead[s - 1], nullValue)))
             continue;
         const double v0 = shown[s - 2];
         const double v1 = shown[s - 1];
@@ -416,10 +418,9 @@ LasExportOutcome writeLasExport(const LasExportSettings& settings, const QString
     platform::setStep(3);
     LasExportOutcome out;
     out.path = lasFileOf(runFilePath);
-    QSaveFile file(out.path);
     const auto failed = [&](const QString& reason) {
-        file.cancelWriting();
         if (RunFileScreen* screen = runFileScreen()) screen->setProgress(0);
+        out.reason = reason;
         out.message = QStringLiteral("Not written: ") + QFileInfo(out.path).fileName() +
                       QStringLiteral(" - ") + reason;
         return out;
@@ -430,20 +431,32 @@ LasExportOutcome writeLasExport(const LasExportSettings& settings, const QString
         return failed(QStringLiteral("the file is read-only"));
     // The LAS file is a file of the run's folder: a name held by a link (which the save would
     // follow to wherever it points), a folder or a FIFO is left as it is.
-    const platform::EntryKind held = platform::entryKind(out.path);
-    if (held != platform::EntryKind::Missing && held != platform::EntryKind::File)
-        return failed("its name is held by " + platform::entryProblem(out.path));
+    const QString heldBy = platform::nameHeldBy(out.path);
+    if (!heldBy.isEmpty()) return failed("its name is held by " + heldBy);
     const QString folderProblem = platform::folderWriteProblem(QFileInfo(out.path).path());
     if (!folderProblem.isEmpty()) return failed(folderProblem);
-    // Written in blocks, each checked whole: a disk that fills up must not pass for a file written.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return failed(file.errorString());
+    // Written whole beside the run in blocks, and put in the LAS file's place only then: a disk
+    // that refuses a block leaves the LAS file before as it was, and says why.
+    std::optional<platform::WholeFile> whole;
+    std::optional<platform::BinaryFile> file;
+    try {
+        whole.emplace(out.path, platform::WholeFile::Replace);
+        file.emplace(whole->path(), platform::BinaryFile::ReadWrite);
+    } catch (const platform::RuntimeFault& f) {
+        platform::resumeRoutine();
+        return failed(platform::writeFailureText(f));
+    }
     QByteArray text;
-    qint64 total = 0;
+    QString refused;
     const auto flush = [&] {
-        const bool whole = file.write(text) == text.size();
-        total += text.size();
+        try {
+            file->append(text);
+        } catch (const platform::WriteFault& f) {
+            platform::resumeRoutine();
+            refused = platform::writeFailureText(f);
+        }
         text.clear();
-        return whole;
+        return refused.isEmpty();
     };
     const auto line = [&](const QString& l) {
         text += l.toLatin1();
@@ -540,17 +553,24 @@ LasExportOutcome writeLasExport(const LasExportSettings& settings, const QString
                 continue;
             }
             const QString cell = field12(FormatFixed(v, decimals[k]));
-            row += cell == nullTexts[k] ? field12(apartFromNull(v, nullValue, decimals[k])) : cell;
+            row += isNoData(cell, nullTexts[k]) ? field12(apartFromNull(v, nullValue, decimals[k]))
+                                                : cell;
         }
         line(row);
-        if (text.size() >= 65536 && !flush()) return failed(file.errorString());
+        if (text.size() >= 65536 && !flush()) return failed(refused);
         if ((r + 1) % 5 == 0) {
             showProgress(double(r + 1), double(rows));
             yield();
         }
     }
-    if (!flush() || file.size() != total) return failed(file.errorString());
-    if (!file.commit()) return failed(file.errorString());
+    if (!flush()) return failed(refused);
+    file.reset();
+    try {
+        whole->putInPlace();
+    } catch (const platform::RuntimeFault& f) {
+        platform::resumeRoutine();
+        return failed(platform::writeFailureText(f));
+    }
     if (RunFileScreen* screen = runFileScreen()) screen->setProgress(0);
 
     out.written = true;

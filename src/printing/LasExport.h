@@ -58,6 +58,7 @@ struct LasExportOutcome {
     qint64 length = 0;  // bytes of the LAS file written
     QString path;       // the LAS file
     QString message;    // why nothing was written
+    QString reason;     // for a LAS file refused or not written whole: why, in words
 };
 
 // The most rows one export writes.

@@ -45,7 +45,7 @@ void documentRefused(const PrintJob& job, const QString& what) {
         return;
     }
     MsgBox("The log was not printed: " + QDir::toNativeSeparators(job.outputFile()) +
-               " could not be written.",
+               " could not be written" + refusedBecause(job) + ".",
            vbCritical, QStringLiteral("Printer access error"));
 }
 

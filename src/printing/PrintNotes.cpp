@@ -58,7 +58,7 @@ void documentRefused(const PrintJob& job) {
             QStringLiteral("The notes were not printed: the printer refused the document."));
     else
         printerError("The notes were not printed: " + native(job.outputFile()) +
-                     " could not be written.");
+                     " could not be written" + refusedBecause(job) + ".");
 }
 
 void pageRefused(qint32 page) {

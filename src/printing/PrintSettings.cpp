@@ -26,6 +26,7 @@
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "platform/Printer.h"
+#include "platform/WholeFile.h"
 #include "printing/PageNumbers.h"
 #include "printing/PlotLogs.h"
 #include "printing/PrintEntry.h"
@@ -487,19 +488,29 @@ bool SavePrintSettings(int keepStamp) {
                vbExclamation, QStringLiteral("Print settings"));
         return false;
     }
-    keepDamagedPrintRecord(path, runfile::PrintSettingsOffset);
-    platform::BinaryFile file(path, platform::BinaryFile::ReadWrite);
-    readRunHeaderRecords(file, 6);
-    PrintSettingsRecord& r = runFileRecords().PrintSettingsRec;
-    if (keepStamp == 0) {
-        stampNow(r, platform::currentPrinter().DeviceName.trimmed());
-        showStamp(r);
+    // A disk that refuses the copy kept beside or the record itself is told and the print goes
+    // on: the window keeps its settings to save with the next change.
+    try {
+        keepDamagedPrintRecord(path, runfile::PrintSettingsOffset);
+        platform::BinaryFile file(path, platform::BinaryFile::ReadWrite);
+        readRunHeaderRecords(file, 6);
+        PrintSettingsRecord& r = runFileRecords().PrintSettingsRec;
+        if (keepStamp == 0) {
+            stampNow(r, platform::currentPrinter().DeviceName.trimmed());
+            showStamp(r);
+        }
+        fillRecord(r);
+        const PrintWindowModel& w = printWindow();
+        r.comment[0] = w.comment[0].trimmed();
+        r.comment[1] = w.comment[1].trimmed();
+        file.write(runfile::PrintSettingsOffset, r.toBytes());
+    } catch (const platform::WriteFault& f) {
+        platform::resumeRoutine();
+        MsgBox("The print settings could not be saved in " + info.fileName() + " (" +
+                   platform::writeFailureText(f) + ").",
+               vbExclamation, QStringLiteral("Print settings"));
+        return false;
     }
-    fillRecord(r);
-    const PrintWindowModel& w = printWindow();
-    r.comment[0] = w.comment[0].trimmed();
-    r.comment[1] = w.comment[1].trimmed();
-    file.write(runfile::PrintSettingsOffset, r.toBytes());
     return true;
 }
 
@@ -527,17 +538,26 @@ bool saveprinttemplate(const QString& name) {
         return false;
     }
     try {
-        // A template the program could not read keeps its bytes beside it.
+        // Written whole first, so that a disk that refuses it keeps no copy for nothing; a
+        // template the program could not read then keeps its bytes beside it.
+        platform::WholeFile whole(path, platform::WholeFile::Replace);
+        {
+            platform::BinaryFile f(whole.path(), platform::BinaryFile::ReadWrite);
+            f.write(0, r.toBytes());
+        }
         if (QFileInfo(path).isFile() && templateDamaged(path))
             keepFileBeside(path, KeepHow::Copy, "damaged", "The print template",
                            " before the template saved replaces it");
-        platform::replaceFileAtomically(path, r.toBytes());
-    } catch (const platform::RuntimeFault&) {
+        whole.putInPlace();
+    } catch (const platform::RuntimeFault& f) {
         platform::resumeRoutine();
         // A folder the user may not write in is named: no other template name would help there.
+        // Otherwise the template's file, and why it was not written (a full disk, a name held
+        // by a folder): the templates there are as they were.
         const QString folderProblem = platform::folderWriteProblem(QFileInfo(path).path());
         MsgBox("The template " + trimmed + " could not be saved: " +
-                   (folderProblem.isEmpty() ? QDir::toNativeSeparators(path) + " cannot be written"
+                   (folderProblem.isEmpty() ? QDir::toNativeSeparators(path) + " is not written: " +
+                                                  platform::writeFailureText(f)
                                             : folderProblem) +
                    ".",
                vbExclamation, QStringLiteral("Print template"));

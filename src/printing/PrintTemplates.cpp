@@ -107,13 +107,24 @@ bool loadTemplate(const QString& name) {
              ": the print settings in " + shown(tpr) + " cannot all be used: " + *damage + ".");
         return false;
     }
-    keepDamagedPrintRecord(path, runfile::PrintSettingsOffset);
     RunFileRecords& rec = runFileRecords();
-    rec.PrintSettingsRec = loaded;
-    platform::BinaryFile file(path, platform::BinaryFile::ReadWrite);
-    readRunHeaderRecords(file, 5);
-    check_sensoroffsets();
-    file.write(runfile::PrintSettingsOffset, rec.PrintSettingsRec.toBytes());
+    const PrintSettingsRecord before = rec.PrintSettingsRec;
+    // A disk that refuses the copy kept beside or the record is told: the run file and the
+    // window keep the settings they had, and the template may be loaded again.
+    try {
+        keepDamagedPrintRecord(path, runfile::PrintSettingsOffset);
+        rec.PrintSettingsRec = loaded;
+        platform::BinaryFile file(path, platform::BinaryFile::ReadWrite);
+        readRunHeaderRecords(file, 5);
+        check_sensoroffsets();
+        file.write(runfile::PrintSettingsOffset, rec.PrintSettingsRec.toBytes());
+    } catch (const platform::WriteFault& f) {
+        platform::resumeRoutine();
+        rec.PrintSettingsRec = before;
+        tell("The template " + name.trimmed() + " could not be loaded into " + shown(path) + ": " +
+             platform::writeFailureText(f) + ".");
+        return false;
+    }
     return true;
 }
 

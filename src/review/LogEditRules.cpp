@@ -88,7 +88,7 @@ qint32 wholeScans(const QByteArray& bytes) {
 
 std::optional<qint32> storedChannelValue(float value, float version, float loadedNull,
                                          qint32 fileNull) {
-    if (value == loadedNull) return fileNull;
+    if (isNoData(value, loadedNull)) return fileNull;
     // Any other value is a value, never stored as the null (-0.01 in a file whose null is -1).
     const float scaled = version > 1.99f ? value * 100.0f : value;
     const double whole = storedApartFromNull(double(scaled), fileNull);
@@ -203,7 +203,8 @@ std::vector<qint32> sensorShiftValues(const std::vector<qint32>& depths,
         const qint64 b1 = B[size_t(j)];
         const qint64 c0 = C[size_t(j - 1)];
         const qint64 c1 = C[size_t(j)];
-        if (b0 == nullValue || b1 == nullValue) continue;  // no value between a null and another
+        // No value between a null and another.
+        if (isNoData(b0, nullValue) || isNoData(b1, nullValue)) continue;
         if (c1 == c0) {
             R[size_t(s)] = b1;
             continue;
@@ -232,9 +233,11 @@ void sensorShiftBytes(QByteArray& bytes, int c, qint32 delta, qint32 nullValue) 
 
 std::vector<qint32> sensorLongs(const QByteArray& bytes, int c) {
     std::vector<qint32> values = scanLongs(bytes, scanChannelOffset(c));
+    const std::vector<qint32> steps = scanLongs(bytes, 4);
     const RunHoleHeader hole = recordAt<RunHoleHeader>(bytes, runfile::HoleHeaderOffset);
-    std::replace(values.begin(), values.end(), convertedNoData(headerOf(bytes), hole),
-                 qint32(hole.NullValue));
+    const RunFileNoData noData = runFileNoData(headerOf(bytes), hole);
+    for (size_t s = 0; s < values.size(); ++s)
+        if (isNoData(values[s], steps[s], noData)) values[s] = hole.NullValue;
     return values;
 }
 

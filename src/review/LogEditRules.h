@@ -97,9 +97,10 @@ QString sensorShiftRefusal(qint32 scans);
 // sensorLongs gives them.
 void sensorShiftBytes(QByteArray& bytes, int c, qint32 delta, qint32 nullValue);
 
-// Tool channel c's Longs of every whole scan (scanLongs), a no data of a run converted from a Ruvo
-// log earlier (convertedNoData, datafiles/NoData.h) as the file's NullValue: what a sensor shift
-// re-places, so that it never takes such a no data for a value to draw a line to.
+// Tool channel c's Longs of every whole scan (scanLongs), each that is no data by the file's rule
+// (isNoData, datafiles/NoData.h: an earlier Ruvo conversion's mark, a scan without a time step) as
+// the file's NullValue: what a sensor shift re-places, so that it never takes a no data for a
+// value to draw a line to or to move.
 std::vector<qint32> sensorLongs(const QByteArray& bytes, int c);
 
 // The Long at `inScan` (0: the depth; scanChannelOffset(c): tool channel c) of every whole scan

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "datafiles/LoadedLogStore.h"
+#include "datafiles/NoData.h"
 #include "datafiles/RunFileHeaderCheck.h"
 #include "datafiles/RunFileIO.h"
 #include "datafiles/RunFileReader.h"
@@ -334,6 +335,10 @@ struct SensorUndo {
 SensorUndo sensorUndo(const QByteArray& bytes, const HistoryEntry& entry, int c,
                       const QString& name, qint32 back) {
     SensorUndo u;
+    // The sensor's Longs as the file holds them, which a shift left as it kept them (a scan
+    // without a time step may hold a value it put there); and as a shift back takes them, each
+    // no data as the file's null.
+    const std::vector<qint32> held = scanLongs(bytes, scanChannelOffset(c));
     const std::vector<qint32> now = sensorLongs(bytes, c);
     const std::vector<LogEditorState::KeptShift>& kept = logEditorState().KeptShifts;
     const auto ofShift = [&](const LogEditorState::KeptShift& k) {
@@ -342,7 +347,7 @@ SensorUndo sensorUndo(const QByteArray& bytes, const HistoryEntry& entry, int c,
     // Shifts alike (one sensor, one number, one second) have entries alike: the values to give
     // back are those of the one that left the sensor as it is.
     const auto exact = std::find_if(
-        kept.begin(), kept.end(), [&](const auto& k) { return ofShift(k) && k.shiftedTo == now; });
+        kept.begin(), kept.end(), [&](const auto& k) { return ofShift(k) && k.shiftedTo == held; });
     if (exact != kept.end()) {
         u.values = exact->replaced;
         u.spent = size_t(exact - kept.begin());
@@ -356,7 +361,7 @@ SensorUndo sensorUndo(const QByteArray& bytes, const HistoryEntry& entry, int c,
     u.values = sensorShiftValues(scanLongs(bytes, 0), now, back, fileNull);
     qint32 nulls = 0;
     for (size_t s = 0; s < now.size(); ++s)
-        if (now[s] != fileNull && u.values[s] == fileNull) ++nulls;
+        if (!isNoData(now[s], fileNull) && isNoData(u.values[s], fileNull)) ++nulls;
     const QString sensor = name.trimmed();
     u.notExact = (same != kept.rend()
                       ? "The " + sensor +

@@ -22,11 +22,13 @@
 #include "platform/BinaryFile.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
+#include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "platform/SBList.h"
 #include "platform/SharedState.h"
 #include "platform/TypedNumber.h"
+#include "platform/WholeFile.h"
 #include "review/ProjectFiles.h"
 #include "runs/RunNumbering.h"
 
@@ -180,11 +182,11 @@ void layLogOnGrid(ChannelScanFile& grid, qint64 gridCount, int n, const Depth* d
                 const Depth z2 = depth[j - 1];
                 const float u2 = value[j - 1];
                 if (d == z2) {
-                    if (u2 != null) v = Depth(u2);
+                    if (!isNoData(u2, null)) v = Depth(u2);
                 } else if (j >= 2 && z2 > d) {
                     const Depth z1 = depth[j - 2];
                     const float u1 = value[j - 2];
-                    if (u1 != null && u2 != null)
+                    if (!isNoData(u1, null) && !isNoData(u2, null))
                         v = Depth(u1) + (d - z1) * (Depth(u2) - Depth(u1)) / (z2 - z1);
                 }
             }
@@ -204,48 +206,29 @@ void layLogOnGrid(ChannelScanFile& grid, qint64 gridCount, int n, const Depth* d
         grid.write(first, block);
     }
 }
-}  // namespace
 
-MergeOutcome mergeTickedRuns(const QString& folder, const QString& hole,
-                             const MergeFields& fields) {
-    const platform::RoutineScope routineScope("commerge click");
-    MergeOutcome out;
-    const QString pattern =
-        platform::joinPath(folder, hole.trimmed() + QStringLiteral("_mergedlog") + "_*.trv");
-    qint16 found = 0;
-    qint16 next = 0;
-    QString lastRun;
-    if (!CheckLoggingRuns(pattern, found, next, lastRun)) return out;
-    out.path = pattern.left(pattern.size() - 5) + Format(int(next), "00") + ".trv";
-
-    const MergeInputs inputs = mergeInputsOf(fields);
-    if (!merge_setupfileheader(inputs, out.path)) return out;
-    if (!setupblankmergedata(inputs, out.path)) return out;
-    // The blank scans just written: values never go past them.
-    const std::optional<MergeGrid> blank = mergeGridOf(inputs);
-    if (!blank) return out;
-
+// Fills the blank scans of the merged file being written at `path` with each ticked log, laid on
+// the grid `blank`; false when the file, as written, is none the readers take.
+bool fillMergedScans(const QString& path, const MergeGrid& blank, const MergeFields& fields,
+                     MergeOutcome& out) {
     // The grid's step and first depth in thousandths, as the blank scans took them (each within
     // a Long); the count as the fields give it, at most the blank scans.
     // The fields as the grid took them, each wholly a number.
     const double interval = readTypedNumber(fields.mergeinterval).value;
-    const qint64 depthStep = blank->increment;
+    const qint64 depthStep = blank.increment;
     const double minimum = readTypedNumber(fields.mergeMINdepth).value;
     const double maximum = readTypedNumber(fields.mergeMAXdepth).value;
     const double fieldCount = roundHalfEven((maximum - minimum) / (interval * 0.01)) + 1;
-    qint64 gridCount = std::isfinite(fieldCount) && fieldCount < double(blank->scans)
+    qint64 gridCount = std::isfinite(fieldCount) && fieldCount < double(blank.scans)
                            ? qint64(fieldCount)
-                           : blank->scans;
+                           : blank.scans;
 
     platform::setStep(1);
     // The blank scans are filled where the new file's own header places them, by the same check
     // every reader of run files makes; a merged file that fails it is not kept.
-    const std::optional<RunFileLayout> layout = readableRunFile(out.path);
-    if (!layout || layout->sonic) {
-        QFile::remove(out.path);
-        return out;
-    }
-    platform::BinaryFile merged(out.path, platform::BinaryFile::ReadWrite);
+    const std::optional<RunFileLayout> layout = readableRunFile(path);
+    if (!layout || layout->sonic) return false;
+    platform::BinaryFile merged(path, platform::BinaryFile::ReadWrite);
     ChannelScanFile grid(merged, *layout);
     RunHoleHeader mergedHole;
     mergedHole.fromBytes(readPadded(merged, runfile::HoleHeaderOffset, runfile::HoleHeaderSize));
@@ -270,7 +253,7 @@ MergeOutcome mergeTickedRuns(const QString& folder, const QString& hole,
         if (!depthsInFeet(runFileRecords().HoleHeaderRec.DepthUnits.str())) {
             layLogOnGrid(
                 grid, gridCount, n, depth, value, scans, null, blankValue, float(minimum),
-                blank->first, depthStep,
+                blank.first, depthStep,
                 [](qint64 key) { return float(double(float(key)) * 0.001); }, out.unstorable);
             continue;
         }
@@ -282,10 +265,51 @@ MergeOutcome mergeTickedRuns(const QString& folder, const QString& hole,
             inMetres[s] = roundHalfEven(double(depth[s]) * 1000.0) * TenthMicrometresPerFootKey;
         layLogOnGrid(
             grid, gridCount, n, inMetres.data(), value, scans, null, blankValue,
-            std::round(minimum * TenthMicrometresPerMetreKey * 1000.0), blank->first, depthStep,
+            std::round(minimum * TenthMicrometresPerMetreKey * 1000.0), blank.first, depthStep,
             [](qint64 key) { return double(key) * TenthMicrometresPerMetreKey; }, out.unstorable);
     }
-    merged.close();
+    return true;
+}
+
+}  // namespace
+
+MergeOutcome mergeTickedRuns(const QString& folder, const QString& hole,
+                             const MergeFields& fields) {
+    const platform::RoutineScope routineScope("commerge click");
+    MergeOutcome out;
+    const QString pattern =
+        platform::joinPath(folder, hole.trimmed() + QStringLiteral("_mergedlog") + "_*.trv");
+    qint16 found = 0;
+    qint16 next = 0;
+    QString lastRun;
+    if (!CheckLoggingRuns(pattern, found, next, lastRun)) return out;
+    out.path = pattern.left(pattern.size() - 5) + Format(int(next), "00") + ".trv";
+
+    const MergeInputs inputs = mergeInputsOf(fields);
+    if (!mergeHeaderRecords(inputs, out.path)) return out;
+    // The grid the blank scans take: values never go past them.
+    const std::optional<MergeGrid> blank = mergeGridOf(inputs);
+    if (!blank) return out;
+    try {
+        // The merged file is written whole beside the runs and takes its name only then: a disk
+        // that refuses it part-way leaves nothing under the name (no file of 0 bytes taking the
+        // run number), and the ticks and boxes to merge again.
+        platform::WholeFile whole(out.path, platform::WholeFile::New);
+        {
+            platform::BinaryFile header(whole.path(), platform::BinaryFile::ReadWrite);
+            header.write(0, runHeaderBytes());
+        }
+        if (!setupblankmergedata(inputs, whole.path())) return out;
+        if (!fillMergedScans(whole.path(), *blank, fields, out)) return out;
+        whole.putInPlace();
+    } catch (const platform::WriteFault& f) {
+        platform::resumeRoutine();
+        MsgBox("The merged file " + QFileInfo(out.path).fileName() +
+                   " is not written: " + platform::writeFailureText(f) +
+                   ". The runs are as they were: the merge can be made again.",
+               vbOKOnly + vbExclamation, "Data error");
+        return out;
+    }
     out.written = true;
     out.length = QFileInfo(out.path).size();
     return out;

@@ -51,13 +51,33 @@ std::vector<double> windowSums(const std::vector<double>& v, qint64 n, double di
     return out;
 }
 
-// The Long a result is stored as, or the file's null (counted) when it is not a number or does
-// not fit. A result is never stored as the null: one that rounds to it is kept one apart.
-qint32 storedResult(double value, qint32 fileNull, qint32& nulls) {
+// Whether any of scans i to i + n - 1, stopping at the last scan, is marked: which sums of
+// windowSums take in a scan so marked.
+std::vector<bool> windowAny(const std::vector<bool>& marked, qint64 n) {
+    const size_t count = marked.size();
+    // before[k]: the scans marked before scan k.
+    std::vector<qint32> before(count + 1, 0);
+    for (size_t i = 0; i < count; ++i) before[i + 1] = before[i] + (marked[i] ? 1 : 0);
+    std::vector<bool> out(count);
+    for (size_t i = 0; i < count; ++i) {
+        const size_t end = size_t(std::min<qint64>(qint64(count), qint64(i) + n));
+        out[i] = before[end] > before[i];
+    }
+    return out;
+}
+
+// The Long a result is stored as: the file's null where the result takes in an input without
+// data (counted so), or where it is not a number or does not fit (counted so). A result is never
+// stored as the null: one that rounds to it is kept one apart.
+qint32 storedResult(double value, bool withoutData, qint32 fileNull, PostProcessCount& count) {
+    if (withoutData) {
+        ++count.withoutData;
+        return fileNull;
+    }
     const double whole = std::isfinite(value) ? storedApartFromNull(value, fileNull) : value;
     if (!std::isfinite(whole) || whole > double(std::numeric_limits<qint32>::max()) ||
         whole < double(std::numeric_limits<qint32>::min())) {
-        ++nulls;
+        ++count.outOfRange;
         return fileNull;
     }
     return qint32(whole);
@@ -81,6 +101,16 @@ bool scansOfLayout(const QByteArray& bytes, int channels, const QString& tool, q
 
 qint32 fileNullOf(const QByteArray& bytes) {
     return recordAt<RunHoleHeader>(bytes, runfile::HoleHeaderOffset).NullValue;
+}
+
+RunFileNoData noDataOf(const QByteArray& bytes) {
+    return runFileNoData(recordAt<RunFileHeader>(bytes, 0),
+                         recordAt<RunHoleHeader>(bytes, runfile::HoleHeaderOffset));
+}
+
+// The time step of the scan at `at`, which tells with its Longs whether they are data.
+qint32 timeStepAt(const QByteArray& bytes, qint64 at) {
+    return scanLongAt(bytes, at + 4);
 }
 
 void refuse(const QString& text) {
@@ -236,31 +266,49 @@ bool elkProcessBytes(QByteArray& bytes, const ElkParameters& p, PostProcessCount
     // The raw components are the values as the reader gives them: newer files keep hundredths.
     const double scale = header.version() > 1.99f ? 100.0 : 1.0;
     const qint32 fileNull = fileNullOf(bytes);
-    // A component with no reading (the file's null) has no value: every result whose sums take it
-    // in is stored as null, not worked out from the null's number.
+    const RunFileNoData noData = noDataOf(bytes);
+    // A component with no reading (no data by the file's rule) has no value: every result whose
+    // sums take it in is stored as null, not worked out from the null's number.
     std::vector<double> r[4];
     for (auto& v : r) v.resize(size_t(scans));
+    // The scans whose low (components 1 and 3) or high frequency's (2 and 4) have no data.
+    std::vector<bool> lowWithout(static_cast<size_t>(scans)), highWithout(lowWithout);
     for (qint32 s = 0; s < scans; ++s) {
         const qint64 at = header.DataStart + qint64(s) * header.ScanLength;
+        const qint32 step = timeStepAt(bytes, at);
         for (int j = 0; j < 4; ++j) {
             const qint32 stored = scanLongAt(bytes, at + scanChannelOffset(2 + j));
-            r[j][size_t(s)] = stored == fileNull ? std::numeric_limits<double>::quiet_NaN()
-                                                 : stored / scale - RawMidpoint;
+            const bool without = isNoData(stored, step, noData);
+            r[j][size_t(s)] =
+                without ? std::numeric_limits<double>::quiet_NaN() : stored / scale - RawMidpoint;
+            if (without) (j % 2 == 0 ? lowWithout : highWithout)[size_t(s)] = true;
         }
     }
     routine.reset();
     platform::setStep(2);
     const ElkResults out = elkProcess(r[0], r[1], r[2], r[3], p);
+    // Which results take in a component without data, as the maths sum them: Q1 and Q2 over
+    // their component scans, the rest over both and then the conductivity's window, twice over
+    // for the porosity and logK.
+    const qint64 window = qint64(std::min(roundHalfEven(p.N), double(std::max(scans, 1))));
+    const std::vector<bool> q1 = windowAny(lowWithout, ComponentScans);
+    const std::vector<bool> q2 = windowAny(highWithout, ComponentScans);
+    std::vector<bool> both(q1.size());
+    for (size_t i = 0; i < both.size(); ++i) both[i] = q1[i] || q2[i];
+    const std::vector<bool> conductivity = windowAny(both, window);
+    const std::vector<bool> averaged = windowAny(conductivity, window);
     platform::setStep(3);
     routine.emplace("VekFunctions-OutputProcessedELKdata");
     const std::vector<double>* results[] = {&out.Q1, &out.Q2, &out.logK, &out.porosity,
                                             &out.resistivity};
-    count = PostProcessCount{scans, 0};
+    const std::vector<bool>* without[] = {&q1, &q2, &averaged, &averaged, &conductivity};
+    count = PostProcessCount{scans, 0, 0};
     for (qint32 s = 0; s < scans; ++s) {
         const qint64 at = header.DataStart + qint64(s) * header.ScanLength;
         for (int j = 0; j < 5; ++j)
-            putScanLongAt(bytes, at + scanChannelOffset(6 + j),
-                          storedResult((*results[j])[size_t(s)], fileNull, count.nulls));
+            putScanLongAt(
+                bytes, at + scanChannelOffset(6 + j),
+                storedResult((*results[j])[size_t(s)], (*without[j])[size_t(s)], fileNull, count));
     }
     return true;
 }
@@ -274,29 +322,32 @@ bool ealProcessBytes(QByteArray& bytes, PostProcessCount& count, QString& refusa
     if (!scansOfLayout(bytes, EalChannels, "EAL", scans, refusal)) return false;
     const RunFileHeader header = recordAt<RunFileHeader>(bytes, 0);
     const qint32 fileNull = fileNullOf(bytes);
+    const RunFileNoData noData = noDataOf(bytes);
     std::vector<std::array<qint32, 4>> inputs(static_cast<size_t>(scans));
+    // An input with no reading (no data by the file's rule) gives an output with none.
+    std::vector<bool> withoutData(static_cast<size_t>(scans));
     for (qint32 s = 0; s < scans; ++s) {
         const qint64 at = header.DataStart + qint64(s) * header.ScanLength;
-        for (int j = 0; j < 4; ++j)
+        const qint32 step = timeStepAt(bytes, at);
+        for (int j = 0; j < 4; ++j) {
             inputs[size_t(s)][j] = scanLongAt(bytes, at + scanChannelOffset(2 + j));
+            if (isNoData(inputs[size_t(s)][j], step, noData)) withoutData[size_t(s)] = true;
+        }
     }
     routine.reset();
     platform::setStep(2);
     std::vector<double> sums(static_cast<size_t>(scans));
     for (size_t s = 0; s < sums.size(); ++s) {
         const auto& in = inputs[s];
-        // An input with no reading gives an output with none.
-        const bool missing = std::find(in.begin(), in.end(), fileNull) != in.end();
-        sums[s] = missing ? std::numeric_limits<double>::quiet_NaN()
-                          : double(ealSum(in[0], in[1], in[2], in[3]));
+        sums[s] = double(ealSum(in[0], in[1], in[2], in[3]));
     }
     platform::setStep(3);
     routine.emplace("VekFunctions-OutputProcessedEALdata");
-    count = PostProcessCount{scans, 0};
+    count = PostProcessCount{scans, 0, 0};
     for (qint32 s = 0; s < scans; ++s) {
         const qint64 at = header.DataStart + qint64(s) * header.ScanLength;
         putScanLongAt(bytes, at + scanChannelOffset(EalChannels),
-                      storedResult(sums[size_t(s)], fileNull, count.nulls));
+                      storedResult(sums[size_t(s)], withoutData[size_t(s)], fileNull, count));
     }
     return true;
 }
@@ -321,10 +372,19 @@ RunFileChangeResult processEalFile(const QString& path, PostProcessCount& count)
     });
 }
 
+namespace {
+
+// ", 4 results <why> stored as null", or nothing for none.
+QString resultsStoredAsNull(qint32 n, const char* why) {
+    if (n <= 0) return QString();
+    return ", " + QString::number(n) + (n == 1 ? " result " : " results ") + why +
+           " stored as null";
+}
+
+}  // namespace
+
 QString postProcessedText(const PostProcessCount& count) {
-    QString text = " Processed " + QString::number(count.scans) + " data points";
-    if (count.nulls > 0)
-        text += ", " + QString::number(count.nulls) + (count.nulls == 1 ? " result" : " results") +
-                " out of range stored as null";
-    return text;
+    return " Processed " + QString::number(count.scans) + " data points" +
+           resultsStoredAsNull(count.withoutData, "of inputs without data") +
+           resultsStoredAsNull(count.outOfRange, "out of range");
 }

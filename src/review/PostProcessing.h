@@ -62,11 +62,13 @@ ElkResults elkProcess(const std::vector<double>& r1, const std::vector<double>& 
 // The EAL output of one scan: the four inputs as stored, summed.
 qint64 ealSum(qint32 in1, qint32 in2, qint32 in3, qint32 in4);
 
-// What a processing did: the scans written, and how many results could not be stored (not a
-// number, or beyond a Long) and were written as the file's null instead.
+// What a processing did: the scans written, and how many results were written as the file's null
+// instead: those that take in an input without data, and those that could not be stored (not a
+// number, or beyond a Long).
 struct PostProcessCount {
     qint32 scans = 0;
-    qint32 nulls = 0;
+    qint32 withoutData = 0;
+    qint32 outOfRange = 0;
 };
 
 // The change of a whole run file's bytes; false with `refusal` set when the file is not a run of
@@ -87,5 +89,7 @@ RunFileChangeResult processElkFile(const QString& path, const ElkParameters& p,
                                    PostProcessCount& count);
 RunFileChangeResult processEalFile(const QString& path, PostProcessCount& count);
 
-// " Processed 20 data points", with the results stored as nulls counted when there were any.
+// " Processed 20 data points", with the results stored as nulls counted when there were any,
+// each kind apart: ", 4 results of inputs without data stored as null, 1 result out of range
+// stored as null".
 QString postProcessedText(const PostProcessCount& count);

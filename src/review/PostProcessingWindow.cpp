@@ -40,6 +40,10 @@ void processWithProgress(platform::PictureBox& picmessage,
     PostProcessCount count;
     const RunFileChangeResult result = process(count);
     picmessage.Cls();
-    picmessage.Print(result == RunFileChangeResult::Written ? postProcessedText(count)
-                                                            : QString(" Nothing was processed"));
+    const QString text = result == RunFileChangeResult::Written ? postProcessedText(count)
+                                                                : QString(" Nothing was processed");
+    // With the results stored as null counted, the message is wider than the box: it is shown in
+    // lines broken between words, so that every count can be read.
+    for (const QString& line : picmessage.linesWithin(text, picmessage.ScaleWidth(), " "))
+        picmessage.Print(line);
 }

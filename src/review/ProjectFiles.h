@@ -64,7 +64,8 @@ inline const QString TodaysHoles = QStringLiteral("Todays holes");
 // the "ALL logging type files" option and the sort order (by sort key when byDate, else by
 // text), with `today` the date that "Todays holes" keeps. Listing reads the folder and changes
 // nothing in it: a user's copy of a run file ("BH1_K120_01.trv.OldRun") stays, and so does what a
-// save cut short may leave beside a file (its name, a point and six letters), neither listed.
+// save never ended may leave beside a file on a disk that cannot write a file with no name (its
+// name, a point and six letters), neither listed.
 std::vector<FileEntry> listProjectFileEntries(const QString& folder, const QString& holeFilter,
                                               bool showAll, bool byDate, const QDate& today);
 

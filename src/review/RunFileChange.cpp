@@ -12,6 +12,7 @@
 #include "platform/FolderEntries.h"
 #include "platform/MsgBox.h"
 #include "platform/RecordLayout.h"
+#include "platform/WholeFile.h"
 
 namespace {
 
@@ -92,12 +93,14 @@ RunFileChangeResult changeRunFile(LoadedRunFile& file, const RunFileBytesChange&
             "aborted");
         return RunFileChangeResult::Refused;
     }
-    try {
-        platform::replaceFileAtomically(target, bytes);
-    } catch (const platform::RuntimeFault&) {
-        platform::resumeRoutine();
-        refuse("The file " + nativeName(target) + " cannot be written." + "\r\n\r\n" +
-               "Nothing was changed.");
+    // Written whole beside the file, taking its name only once whole: a disk that refuses it
+    // part-way leaves the file as it was, and the change to make again. A new name is never
+    // taken over a file that came to hold it.
+    const QString refused = platform::writeFileWhole(
+        target, bytes, newPath.isEmpty() ? platform::WholeFile::Replace : platform::WholeFile::New);
+    if (!refused.isEmpty()) {
+        refuse("The file " + nativeName(target) + " cannot be written: " + refused + "." +
+               "\r\n\r\n" + "Nothing was changed.");
         return RunFileChangeResult::Refused;
     }
     if (!newPath.isEmpty()) {

@@ -62,7 +62,7 @@ void draw(DisplayFrame& f, const SpliceView& view) {
         bool lifted = true;
         for (qint32 scan = first; scan <= last; ++scan) {
             const qint32 v = value[size_t(scan - 1)];
-            if (s.noData(run, v)) {
+            if (s.noData(run, v, s.SpliceSteps(run)[size_t(scan - 1)])) {
                 lifted = true;
                 continue;
             }

@@ -27,6 +27,7 @@
 #include "platform/Paths.h"
 #include "platform/RecordLayout.h"
 #include "platform/SharedState.h"
+#include "platform/WholeFile.h"
 #include "review/ProjectFiles.h"
 #include "runs/RunNumbering.h"
 
@@ -369,8 +370,7 @@ bool LoadSpliceData(const QString& path, int run) {
         return false;
     }
     s.inFeet(run) = feet;
-    s.runNull(run) = h.hole.NullValue;
-    s.runEarlierNull(run) = convertedNoData(h.file, h.hole);
+    s.runNoData(run) = runFileNoData(h.file, h.hole);
     s.SpliceChannel = qint16(channels);
     platform::setStep(1);
     if (run == 1)
@@ -383,18 +383,23 @@ bool LoadSpliceData(const QString& path, int run) {
     const std::vector<ChannelScanRecord> records = ChannelScanFile(f, *layout).read(1, scans);
     f.close();
     auto& data = s.SpliceData(run);
+    auto& steps = s.SpliceSteps(run);
     for (auto& column : data.v) column.clear();
     for (int k = 1; k <= channels + 1; ++k) data(k).resize(size_t(scans));
+    steps.resize(size_t(scans));
     for (qint32 n = 0; n < scans; ++n) {
         const ChannelScanRecord& scan = records[size_t(n)];
         data(1)[size_t(n)] = scan.Depth;
+        steps[size_t(n)] = scan.TimeStep;
         for (int k = 2; k <= channels + 1; ++k) data(k)[size_t(n)] = scan.channel(k);
     }
     s.SpliceScans(run) = scans;
     platform::setStep(2);
     s.reversed(run) = scans > 0 && data(1).front() > data(1).back();
-    if (s.reversed(run))
+    if (s.reversed(run)) {
         for (int k = 1; k <= channels + 1; ++k) std::reverse(data(k).begin(), data(k).end());
+        std::reverse(steps.begin(), steps.end());
+    }
     return true;
 }
 
@@ -578,7 +583,8 @@ QByteArray segmentScans(int run, const RunFileLayout& layout, qint32 first, qint
         // (-0.01 of a run whose null is -9999) is one apart from it. The speed is never no data.
         for (size_t c = 1; c < scan.Channels.size(); ++c) {
             qint32& v = scan.Channels[c];
-            v = s.noData(run, v) ? null : qint32(storedApartFromNull(double(v), null));
+            v = s.noData(run, v, scan.TimeStep) ? null
+                                                : qint32(storedApartFromNull(double(v), null));
         }
         if ((n == first && nullFirst) || (n == last && nullLast))
             std::fill(scan.Channels.begin(), scan.Channels.end(), null);
@@ -616,14 +622,19 @@ std::optional<std::array<RunFileLayout, 2>> spliceLayouts(int source) {
     return layouts;
 }
 
-// Channels 2 on of depth-ordered scan n of a run, or nothing outside the run.
-std::optional<OneBased<qint32, SpliceState::MaxChannels>> scanValues(int run, qint32 n,
-                                                                     int channels) {
+// Channels 2 on of depth-ordered scan n of a run, each whether it has data, or nothing outside
+// the run.
+std::optional<OneBased<std::optional<qint32>, SpliceState::MaxChannels>> scanValues(int run,
+                                                                                    qint32 n,
+                                                                                    int channels) {
     const SpliceState& s = spliceState();
     if (n < 1 || n > s.SpliceScans(run)) return std::nullopt;
-    OneBased<qint32, SpliceState::MaxChannels> v{};
-    for (int c = 2; c <= channels && c <= s.SpliceChannel + 1; ++c)
-        v(c) = s.SpliceData(run)(c)[size_t(n - 1)];
+    OneBased<std::optional<qint32>, SpliceState::MaxChannels> v{};
+    const qint32 step = s.SpliceSteps(run)[size_t(n - 1)];
+    for (int c = 2; c <= channels && c <= s.SpliceChannel + 1; ++c) {
+        const qint32 stored = s.SpliceData(run)(c)[size_t(n - 1)];
+        if (!s.noData(run, stored, step)) v(c) = stored;
+    }
     return v;
 }
 
@@ -646,25 +657,21 @@ QStringList writeSplicedRun(const SpliceInputs& in) {
     const QString fileName = QFileInfo(s.SpliceFileName).fileName();
     // The splice writes a file of its own in the runs' folder: a name held by anything but a
     // file (a link, to nothing or elsewhere, a folder, a FIFO) is not the splice's to replace.
-    const platform::EntryKind held = platform::entryKind(s.SpliceFileName);
-    if (held != platform::EntryKind::Missing && held != platform::EntryKind::File) {
-        MsgBox("The splice file " + fileName + " is not written: its name is held by " +
-                   platform::entryProblem(s.SpliceFileName) + ".",
-               vbOKOnly + vbExclamation, "Splice");
+    const QString heldBy = platform::nameHeldBy(s.SpliceFileName);
+    if (!heldBy.isEmpty()) {
+        MsgBox(
+            "The splice file " + fileName + " is not written: its name is held by " + heldBy + ".",
+            vbOKOnly + vbExclamation, "Splice");
         return {};
     }
     if (!folderTakesNewFile(QFileInfo(s.SpliceFileName).path(), "The splice file " + fileName,
                             "Splice"))
         return {};
+    const bool again = platform::nameTaken(s.SpliceFileName);
     QStringList printed{QString()};
-    if (held == platform::EntryKind::File) {
+    if (again)
         printed << "   NOTE : Deleting current splice file...."
                 << "    Updating spliced file with above procedures.";
-        // The earlier file keeps its bytes beside it: it may have been edited or printed since,
-        // or be another run that took the number meanwhile.
-        keepFileBeside(s.SpliceFileName, KeepHow::Move, "replaced", "The splice file",
-                       " before this splice writes it again");
-    }
     platform::setStep(1);
     QByteArray header;
     RunHoleHeader hole;
@@ -713,31 +720,59 @@ QStringList writeSplicedRun(const SpliceInputs& in) {
                                   s.SegEndScan(k), hole.NullValue, gap && k == 2, gap && k == 1);
         printed << QString(reading[k]) + "DONE";
     }
-    // Made new: the earlier file of the name is kept beside above, and nothing that came to
-    // hold the name since is written over or through.
-    platform::BinaryFile out(s.SpliceFileName, platform::BinaryFile::CreateNew);
-    out.write(0, bytes);
-    out.close();
-    platform::setStep(7);
-    if (!gap) {
-        AverageSplicePoints(in.avg);
+    // The spliced run is written whole beside the runs and takes its name only then: a disk
+    // that refuses it part-way leaves no file cut short, and the earlier splice file, the runs
+    // and the splice points as they were, to splice again. Nothing that came to hold the name
+    // meanwhile is written over.
+    try {
+        platform::WholeFile out(s.SpliceFileName, platform::WholeFile::New);
+        {
+            platform::BinaryFile f(out.path(), platform::BinaryFile::ReadWrite);
+            f.write(0, bytes);
+        }
+        platform::setStep(7);
+        if (!gap) AverageSplicePoints(in.avg, out.path());
+        // The earlier file keeps its bytes beside it: it may have been edited or printed since,
+        // or be another run that took the number meanwhile.
+        const QString kept =
+            again ? keepFileBeside(s.SpliceFileName, KeepHow::Move, "replaced", "The splice file",
+                                   " before this splice writes it again")
+                  : QString();
+        try {
+            out.putInPlace();
+        } catch (const platform::WriteFault&) {
+            // The earlier file back under its name; where even that is refused, it stays under
+            // the name the event log gave it.
+            try {
+                if (!kept.isEmpty()) platform::moveToFreeName(kept, s.SpliceFileName);
+            } catch (const platform::RuntimeFault&) {
+            }
+            throw;
+        }
+    } catch (const platform::WriteFault& f) {
+        platform::resumeRoutine();
+        MsgBox("The splice file " + fileName + " is not written: " + platform::writeFailureText(f) +
+                   ". The runs are as they were: the splice can be made again.",
+               vbOKOnly + vbExclamation, "Splice");
+        return {};
+    }
+    if (!gap)
         printed << QStringLiteral("    Averaging data values at splice points ...") +
                        (in.avg > 1 ? "DONE" : "");
-    }
     printed << "    File output complete, new file size " +
                    Format(double(QFileInfo(s.SpliceFileName).size()), "###,###,##0") + " bytes";
     return printed;
 }
 
-void AverageSplicePoints(int n) {
+void AverageSplicePoints(int n, const QString& path) {
     const platform::RoutineScope routineScope("average splice points");
     SpliceState& s = spliceState();
     if (s.SpliceOverlap > 0 || n <= 1) return;
     // The file was just written from runs that passed the check: one that fails it now is a
     // fault, never blended at guessed places.
-    const std::optional<RunFileLayout> layout = runFileLayout(s.SpliceFileName);
+    const std::optional<RunFileLayout> layout = runFileLayout(path);
     if (!layout) platform::raiseFault(platform::errInputPastEnd);
-    platform::BinaryFile f(s.SpliceFileName, platform::BinaryFile::ReadWrite);
+    platform::BinaryFile f(path, platform::BinaryFile::ReadWrite);
     ChannelScanFile file(f, *layout);
     const qint64 scans = file.scans();
     const int channels = file.channels();
@@ -764,10 +799,9 @@ void AverageSplicePoints(int n) {
             ChannelScanRecord scan = file.read(q);
             for (int c = 2; c <= channels; ++c) {
                 // No data of either run, each by its own header, is no end of a blend.
-                if (!up || !low || s.noData(upper, (*up)(c)) || s.noData(lower, (*low)(c)))
-                    continue;
-                const qint32 u = (*up)(c);
-                const qint32 l = (*low)(c);
+                if (!up || !low || !(*up)(c) || !(*low)(c)) continue;
+                const qint32 u = *(*up)(c);
+                const qint32 l = *(*low)(c);
                 // A blend of two values is a value: never stored as the null.
                 const float blend = (float(u) * wu + float(l) * wl) * 0.01f;
                 scan.channel(c) = qint32(storedApartFromNull(double(blend), null));

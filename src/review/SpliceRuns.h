@@ -11,6 +11,7 @@
 #include <array>
 #include <vector>
 
+#include "datafiles/NoData.h"
 #include "datafiles/RunFileRecords.h"
 #include "platform/OneBased.h"
 
@@ -64,18 +65,20 @@ struct SpliceState {
     // ---- the two runs' scans (run 1 and 2), in increasing depth: column 1 the depth as stored,
     // column k (2 to SpliceChannel + 1) channel k as stored, scan n at [n - 1]
     OneBased<OneBased<std::vector<qint32>, MaxChannels>, 2> SpliceData;
+    OneBased<std::vector<qint32>, 2> SpliceSteps;  // each scan's time step, in the same order
     OneBased<qint32, 2> SpliceScans{};
     OneBased<bool, 2> reversed{};  // the run's file holds its scans deepest first
     OneBased<bool, 2> inFeet{};    // the run's depths are thousandths of a foot
     qint16 SpliceChannel = 0;
     // Scale ends of data channel i (1 to SpliceChannel), the run's channel i + 1.
     OneBased<float, MaxChannels> SpliceScaleLeft{}, SpliceScaleRight{};
-    // Each run's no data as its own header marks it: its NullValue, and in a run converted from a
-    // Ruvo log earlier a second Long (convertedNoData, datafiles/NoData.h). Runs of other nulls
-    // are spliced alike: the spliced file holds its own null there, and no value as it.
-    OneBased<qint32, 2> runNull{}, runEarlierNull{};
-    bool noData(int run, qint32 stored) const {
-        return stored == runNull(run) || stored == runEarlierNull(run);
+    // Each run's no data as its own header marks it (isNoData, datafiles/NoData.h): its
+    // NullValue, in a run converted from a Ruvo log earlier a second Long, and every channel of a
+    // scan without a time step. Runs of other nulls are spliced alike: the spliced file holds its
+    // own null there, and no value as it.
+    OneBased<RunFileNoData, 2> runNoData{};
+    bool noData(int run, qint32 stored, qint32 timeStep) const {
+        return isNoData(stored, timeStep, runNoData(run));
     }
     // Stored values are hundredths of the reading in files of version 2 on; the plot's scale
     // ends are readings.
@@ -190,5 +193,6 @@ std::vector<ProcedureLine> LoadRunDetails();
 // Whether the two chosen runs' tool serial numbers, trimmed, are equal.
 void CheckSerialNumbers(bool& same);
 
-// Blends the scans around each splice point of the written file, n scans averaged.
-void AverageSplicePoints(int n);
+// Blends the scans around each splice point of the spliced run written at `path` (the file the
+// splice writes before it takes its name), n scans averaged.
+void AverageSplicePoints(int n, const QString& path);

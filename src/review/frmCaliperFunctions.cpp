@@ -4,6 +4,7 @@
 
 #include "core/BoxNumbers.h"
 #include "datafiles/LoadedLogStore.h"
+#include "datafiles/NoData.h"
 #include "datafiles/RunFileHeaderCheck.h"
 #include "datafiles/RunFileHelpers.h"
 #include "datafiles/RunFileReader.h"
@@ -237,7 +238,7 @@ void frmCaliperFunctions::comcalc_Click() {
     for (int s = 1; s <= st.ScanCount; ++s) {
         const float value = st.logData(2, log, s);
         // A scan without a reading tells nothing of the hole there.
-        if (value == st.LoadedNullValue) continue;
+        if (isNoData(value, st.LoadedNullValue)) continue;
         readings.push_back(
             {double(caliperDepthOfLoaded(st.logData(1, 1, s), offset)), double(value) * factor});
     }

@@ -225,4 +225,5 @@ void loadelksettings(frmELK& form) {
 void saveelksettings(const frmELK& form) {
     for (size_t i = 0; i < std::size(Boxes); ++i)
         SaveSetting("Tarvik", Section, Boxes[i].key, form.boxes[i]->text());
+    saveSettingsFile();
 }

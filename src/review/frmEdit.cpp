@@ -18,6 +18,7 @@
 #include "core/AppState.h"
 #include "core/BoxNumbers.h"
 #include "datafiles/LoadedLogStore.h"
+#include "datafiles/NoData.h"
 #include "datafiles/RunFileReader.h"
 #include "datafiles/RunFileRecords.h"
 #include "display/EditDisplay.h"
@@ -695,7 +696,10 @@ void frmEdit::changecounts_Click() {
     const std::optional<double> value = boxNumber(storableValues(logEditorState().File.version),
                                                   newvalue.Text(), "the new value", "Data error");
     if (!value) return;
-    st.setLogData(2, d.EditChannel + 1, d.EditScan, float(*value));
+    // A typed value is a value: one of the null's number (-1) is held apart from it, as every
+    // value put in the store is, and saved as that value (-100), never as the run's no data.
+    st.setLogData(2, d.EditChannel + 1, d.EditScan,
+                  heldApartFromNull(float(*value), st.LoadedNullValue));
     redraw();
     comsave.setEnabled(true);
     comundochanges.setEnabled(true);

@@ -611,7 +611,14 @@ void frmFile::comproceedYES_Click() {
     const QDateTime now = Now();
     const QStringList printed = writeSplicedRun(
         {optheader1->isChecked(), avg, Format(now, "dd-mmm-yyyy"), Format(now, "dddd"), now});
-    if (printed.isEmpty()) return;  // refused, and said why
+    if (printed.isEmpty()) {
+        // Refused, and said why: the procedure stays with YES and NO, to be made again (once
+        // there is room on the disk, the runs back as they were) or dropped.
+        picproceed->show();
+        picproceed->raise();
+        clipcursortocontrol(*picproceed);
+        return;
+    }
     printIntoSplice(printed, {});
     listprojectfiles();
     LocateDrillHoleRuns(projectFolderPath(), chosenHole(DrillHoles));

@@ -633,19 +633,36 @@ void refresh() {
         splitMinutes(run.RemainingMinutes, run.RemainingHours, run.RemainingMinutesPart);
 }
 
+// The status bar's warning of a box silent for so many whole seconds.
+QString silenceWarning(quint32 silentMs) {
+    return " No data from the Vek for " + CStr(qint64(silentMs / 1000)) +
+           " s - check the cable and the box";
+}
+
 }  // namespace
 
 void watchSilence(int limit, quint32 heardTick) {
     AcquireRunState& a = acquireRunState();
-    const bool silent = GetTickCount() - heardTick >= quint32(limit);
+    const quint32 silentMs = GetTickCount() - heardTick;
+    const bool silent = silentMs >= quint32(limit);
+    LinkScreen& bar = linkScreen();
+    if (silent && a.SilenceShown) {
+        // The warning counts the silence on, a second at a time, while it stands: a text written
+        // over it since (the link found lost) stays.
+        const QString counted = silenceWarning(silentMs);
+        if (bar.StatusText != a.SilenceWarning || counted == a.SilenceWarning) return;
+        a.SilenceWarning = counted;
+        bar.StatusText = counted;
+        bar.changed();
+        return;
+    }
     if (silent == a.SilenceShown) return;
     a.SilenceShown = silent;
-    LinkScreen& bar = linkScreen();
     if (silent) {
         a.SilentSince = heardTick;
         a.StatusTextBeforeSilence = bar.StatusText;
-        bar.StatusText =
-            " No data from the Vek for " + CStr(limit / 1000) + " s - check the cable and the box";
+        a.SilenceWarning = silenceWarning(silentMs);
+        bar.StatusText = a.SilenceWarning;
         ShowDataActivity(mainScreenLamps(), false);
         logRed("No data from the Vek for " + CStr(limit / 1000) + " s");
     } else {
@@ -1544,10 +1561,8 @@ QString dataFormatCommand(ToolModeKind mode, const QString& toolId, const QStrin
 
 QString statusChangeCause(int received, int expected) {
     // The error bits the box set say what went wrong, in the words its status replies use.
-    const QStringList words = statusErrorWords(received);
     return "the box's status changed: it sent status byte " + CStr(received) +
-           (words.isEmpty() ? QString() : " (" + words.join(", ") + ")") +
-           " where its idle status " + CStr(expected) + " was expected";
+           statusErrorNote(received) + " where its idle status " + CStr(expected) + " was expected";
 }
 
 QString lastRunLabel(int runCount, const QString& dateText) {

@@ -21,6 +21,7 @@
 
 #include <vector>
 
+#include "core/EventLog.h"
 #include "core/Settings.h"
 #include "datafiles/RunFileRecords.h"
 #include "link/ScanStream.h"
@@ -161,9 +162,11 @@ struct AcquireRunState {
     // the box sends no more scans than its line carries, so a winch too fast for the line leaves
     // scans further apart than the step the run asked for.
     bool SpacingTold = false;
-    // A time run's box has been silent too long: the status bar warns, over this text.
+    // A time run's box has been silent too long: the status bar warns, over this text, how long
+    // it has been (the warning last written).
     bool SilenceShown = false;
     QString StatusTextBeforeSilence;
+    QString SilenceWarning;
     // When the box was last heard before the warning showed.
     quint32 SilentSince = 0;
 
@@ -177,12 +180,14 @@ struct AcquireRunState {
 
 AcquireRunState& acquireRunState();
 
-// Sets `RunGoing` for its lifetime: however a run is left, the flag is cleared.
+// Sets `RunGoing` for its lifetime: however a run is left, the flag is cleared. Meanwhile the
+// event log's message of a disk that refuses it waits, as a message would hold the run.
 struct RunGoingFlag {
     RunGoingFlag() { acquireRunState().RunGoing = true; }
     ~RunGoingFlag() { acquireRunState().RunGoing = false; }
     RunGoingFlag(const RunGoingFlag&) = delete;
     RunGoingFlag& operator=(const RunGoingFlag&) = delete;
+    EventLogMessagesWait messagesWait;
 };
 
 // The error kind of a run that ended because the disk refused a run-file write (beside the frame
@@ -255,8 +260,8 @@ void noteCurrentShutdown();
 // file holds is not written: the run ends there (false), cut short, and says why.
 bool keepScan(void (*save)());
 // A box silent for `limitMs` since it was last heard at `heardTick`: a warning in the status bar
-// (over the time texts), the data lamp idle and a red line in the event log, until it is heard
-// again.
+// (over the time texts) that counts the whole seconds of the silence on, the data lamp idle and
+// a red line in the event log, until it is heard again.
 void watchSilence(int limitMs, quint32 heardTick);
 // The three red lines of a tool-current shutdown alone (the bench runs have no speed).
 void logCurrentShutdownLines();

@@ -60,6 +60,6 @@ QStringList bufferOverflowReport(const QString& timeStamp) {
     return lines;
 }
 
-void logbufferoverflow(const QString& timeStamp) {
-    logerrorreport(timeStamp, bufferOverflowReport(timeStamp));
+QString logbufferoverflow(const QString& timeStamp) {
+    return logerrorreport(timeStamp, bufferOverflowReport(timeStamp));
 }

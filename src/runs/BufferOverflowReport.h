@@ -17,5 +17,5 @@ QStringList bufferOverflowReport(const QString& timeStamp);
 QString notAScanLine();
 
 // Appends the analysis of a receive-buffer overflow of the logging run just ended to the errors
-// file.
-void logbufferoverflow(const QString& timeStamp);
+// file. Returns why the file did not take it, empty when it did.
+QString logbufferoverflow(const QString& timeStamp);

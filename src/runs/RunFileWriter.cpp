@@ -13,6 +13,7 @@
 #include "core/HoleNotes.h"
 #include "core/SystemDetails.h"
 #include "datafiles/NoData.h"
+#include "datafiles/RunFileHelpers.h"
 #include "datafiles/RunFileIO.h"
 #include "datafiles/RunFileRecords.h"
 #include "datafiles/RunFileScreen.h"
@@ -174,15 +175,6 @@ bool Vek_SetupFileHeader() {
 
 int sonicScanLength(int samples) {
     return 48 + 4 * samples;
-}
-
-bool checkRunSensorLimit(int sensors) {
-    if (sensors <= runfile::MaxRunSensors) return true;
-    MsgBox("The current tool mode has " + CStr(sensors) + " sensors." + "\r\n" +
-               "A run file holds at most " + CStr(runfile::MaxRunSensors) +
-               " sensors, so this mode cannot be recorded.",
-           vbOKOnly + vbCritical, "Data error");
-    return false;
 }
 
 namespace {

@@ -57,8 +57,5 @@ bool runFileHoldsDepth(float metres);
 // The depths a run file in the unit in force holds: "-2,147,483.646 to 2,147,483.646 ft".
 QString runFileDepthLimits();
 
-// A run logs at most 15 sensors beside the speed. Shows why and returns false for more.
-bool checkRunSensorLimit(int sensors);
-
 // Bytes of a scan record of a recorded sonic run with n samples per waveform.
 int sonicScanLength(int samples);

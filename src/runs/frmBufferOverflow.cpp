@@ -79,7 +79,9 @@ void frmBufferOverflow::Form_Load() {
          bufferOverflowWindowLines(a, scan.RxBytesWaiting, runState().LastSpeed, errorsFilePath(),
                                    QString::fromLatin1(SupportEmail), scan.RxNotAScan))
         picinfo->Print(line);
-    logbufferoverflow(Format(Now(), "dddd dd-mmm-yy hh:mm:ss"));
+    const QString refused = logbufferoverflow(Format(Now(), "dddd dd-mmm-yy hh:mm:ss"));
+    if (!refused.isEmpty())
+        picinfo->Print("  The report could not be added to it: " + refused + ".");
 }
 
 void frmBufferOverflow::cmdclose_Click() {

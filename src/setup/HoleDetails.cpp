@@ -17,6 +17,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/SystemInfo.h"
+#include "platform/WholeFile.h"
 #include "runs/DemoSetup.h"
 #include "setup/SetupModel.h"
 
@@ -122,18 +123,29 @@ QString missingForHoleFile(const QString& drive, const QString& project, const Q
     return QString();
 }
 
-QString replaceHoleFile(const QString& path, const QByteArray& bytes) {
+QString replaceHoleFile(const QString& path, const QByteArray& bytes,
+                        const std::function<QString()>& keepFirst) {
     const QString shown = QDir::toNativeSeparators(path);
     const auto failed = [&](const QString& reason) {
         return "The file " + shown + " could not be written (" + reason +
                "). It was left as it was.";
     };
     if (QFileInfo::exists(path) && platform::isReadOnly(path)) return failed("it is read-only");
+    // Written whole: a disk that refuses it part-way leaves the file as it was.
     try {
-        platform::replaceFileAtomically(path, bytes);
+        platform::WholeFile whole(path, platform::WholeFile::Replace);
+        {
+            platform::BinaryFile f(whole.path(), platform::BinaryFile::ReadWrite);
+            f.write(0, bytes);
+        }
+        if (keepFirst) {
+            const QString notKept = keepFirst();
+            if (!notKept.isEmpty()) return notKept;
+        }
+        whole.putInPlace();
     } catch (const platform::RuntimeFault& e) {
-        return failed(e.description().isEmpty() ? platform::faultDescription(e.number())
-                                                : e.description());
+        platform::resumeRoutine();
+        return failed(platform::writeFailureText(e));
     }
     return QString();
 }
@@ -145,10 +157,13 @@ QString keepHoleFile(const QString& path, const QString& tag, const QString& sub
                      const QString& reason, const QString& saved) {
     try {
         keepFileBeside(path, KeepHow::Copy, tag, subject, reason);
-    } catch (const platform::RuntimeFault&) {
+    } catch (const platform::RuntimeFault& f) {
         platform::resumeRoutine();
-        return "The file " + QDir::toNativeSeparators(path) + " could not be kept beside it, so " +
-               saved + " not saved. It was left as it was.";
+        const QString why = dynamic_cast<const platform::WriteFault*>(&f)
+                                ? " (" + platform::writeFailureText(f) + ")"
+                                : QString();
+        return "The file " + QDir::toNativeSeparators(path) + " could not be kept beside it" + why +
+               ", so " + saved + " not saved. It was left as it was.";
     }
     return QString();
 }
@@ -185,14 +200,15 @@ bool saveHoleDetails(SetupModel& s) {
     // one is. A file marked read-only, or one the running user may not write, is refused below,
     // nothing kept of it.
     const QFileInfo existing(*path);
-    QString failure;
-    if (!existing.exists() || (!platform::isReadOnly(*path) && existing.isWritable())) {
-        if (holeDetailsDamaged(*path))
-            failure = keepDamagedHoleFile(*path, subject, reason, saved);
-        else if (holeDetailsOtherThan(*path, bytes))
-            failure = keepHoleFile(*path, "replaced", subject, reason, saved);
-    }
-    if (failure.isEmpty()) failure = replaceHoleFile(*path, bytes);
+    const auto keep = [&]() -> QString {
+        if (existing.exists() && (platform::isReadOnly(*path) || !existing.isWritable()))
+            return QString();
+        if (holeDetailsDamaged(*path)) return keepDamagedHoleFile(*path, subject, reason, saved);
+        if (holeDetailsOtherThan(*path, bytes))
+            return keepHoleFile(*path, "replaced", subject, reason, saved);
+        return QString();
+    };
+    const QString failure = replaceHoleFile(*path, bytes, keep);
     if (!failure.isEmpty()) {
         MsgBox(failure, vbCritical | vbOKOnly, kSaveTitle);
         return false;

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include "datafiles/CompanionRecords.h"
 
 class SetupModel;
@@ -33,10 +35,14 @@ void showHoleDetails(SetupModel& s, const HoleDetailsRecord& r);
 // missing, or empty when drive, project and hole are all there.
 QString missingForHoleFile(const QString& drive, const QString& project, const QString& hole);
 
-// Replaces a hole file through a temporary file and a rename; the old file stays byte for byte
-// when the write fails, and so does a file whose owner-write bit is off. Gives an empty text on
-// success, else a message naming the file and the reason.
-QString replaceHoleFile(const QString& path, const QByteArray& bytes);
+// Replaces a hole file whole (platform::WholeFile); the old file stays byte for byte when the
+// write fails (a full disk told as such), and so does a file whose owner-write bit is off. Once
+// the new bytes are written whole, and only then, `keepFirst` (when given) keeps the old file
+// beside it, giving an empty text or the message that nothing was saved: a disk that refuses the
+// new file leaves no copy kept for nothing. Gives an empty text on success, else a message naming
+// the file and the reason.
+QString replaceHoleFile(const QString& path, const QByteArray& bytes,
+                        const std::function<QString()>& keepFirst = {});
 
 // Keeps a damaged hole file beside it ("<name>.damaged-<date>", core/KeptFiles.h, the event log
 // naming both, `reason` ending its line) before a save replaces it with what its window could

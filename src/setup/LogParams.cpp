@@ -1,5 +1,6 @@
 #include "setup/LogParams.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -211,7 +212,7 @@ void filterlogs(int n) {
         double sumRaw = 0, sumCurrent = 0;
         int nulls = 0;
         const auto add = [&](int i, int sign) {
-            if (raw[i] == null) {
+            if (isNoData(raw[i], null)) {
                 nulls += sign;
                 return;
             }
@@ -271,9 +272,19 @@ bool SaveScaleSettings(int t) {
         tool.CpsMin[size_t(k)] = track.ChanUncalLeftSet;
         tool.CpsMax[size_t(k)] = track.ChanUncalRightSet;
     }
-    f.open(path, BinaryFile::ReadWrite);
-    f.write(runfile::ToolRecordOffset, tool.toBytes());
-    f.close();
+    try {
+        f.open(path, BinaryFile::ReadWrite);
+        f.write(runfile::ToolRecordOffset, tool.toBytes());
+        f.close();
+    } catch (const platform::WriteFault& e) {
+        // A disk that refuses the record is told; the values stay in the window to save again.
+        platform::resumeRoutine();
+        MsgBox("Changed parameter values NOT saved to data file." + QString("\r\n\r\n") +
+                   "The file " + QDir::toNativeSeparators(path) +
+                   " is not written: " + platform::writeFailureText(e) + ".",
+               vbOKOnly, "File error");
+        return false;
+    }
     return true;
 }
 

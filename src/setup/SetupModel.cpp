@@ -9,6 +9,7 @@
 #include "platform/SystemInfo.h"
 #include "state/LinkState.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -212,8 +213,8 @@ void SetupModel::showSettings() {
     const AppState& app = appState();
     const int drive = filedrive.indexOf(app.Project_drive.trimmed());
     if (drive >= 0 && drive != filedrive.ListIndex()) filedrive.setListIndex(drive);
-    const int option = searchOption(app.VekComms);
-    if (option >= 0) optVeksearch[option].setValue(true);
+    // A search code of no option shows the first, whose ports the search looks at.
+    optVeksearch[std::max(searchOption(app.VekComms), 0)].setValue(true);
     noteShownNumbers();
     showing_ = false;
 }

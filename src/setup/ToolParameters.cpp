@@ -152,6 +152,5 @@ bool changeUserTool(int position, const std::function<void(ToolRecord&)>& change
     if (position < 0 || position >= int(db.tools.size())) return false;
     if (!toolRecordTakes(path, db.tools[size_t(position)], "changed")) return false;
     change(db.tools[size_t(position)]);
-    writeToolDatabase(path, db);
-    return true;
+    return writeToolDatabase(path, db);
 }

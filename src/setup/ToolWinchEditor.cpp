@@ -156,7 +156,7 @@ bool changeCurrentWinch(const std::function<bool(WinchRecord&)>& change) {
         return false;
     }
     if (!change(db.winches[size_t(found - 1)])) return false;
-    writeToolDatabase(path, db);
+    if (!writeToolDatabase(path, db)) return false;
     eq.CurrentWinchIndex = qint16(found);
     return true;
 }

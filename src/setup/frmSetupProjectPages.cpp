@@ -502,11 +502,11 @@ void frmSetup::comsavelitho_Click() {
     for (int i = 0; i < formationlist.ListCount(); ++i)
         bytes += lithology::formationRecord(formationlist.SecondValue(i)).toBytes();
     // What the list could not show of the file stays beside it.
-    QString failure;
-    if (lithology::fileDamage(*path).any())
-        failure = holes::keepDamagedHoleFile(*path, "The lithology file",
-                                             " before the list saved replaces it", "the list was");
-    if (failure.isEmpty()) failure = holes::replaceHoleFile(*path, bytes);
+    const QString failure = holes::replaceHoleFile(*path, bytes, [&]() -> QString {
+        if (!lithology::fileDamage(*path).any()) return QString();
+        return holes::keepDamagedHoleFile(*path, "The lithology file",
+                                          " before the list saved replaces it", "the list was");
+    });
     if (!failure.isEmpty()) {
         MsgBox(failure, vbCritical | vbOKOnly, title);
         return;

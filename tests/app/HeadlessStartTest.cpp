@@ -2,12 +2,16 @@
 // mode.
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <csignal>
 
 namespace {
 
@@ -205,5 +209,40 @@ TEST(HeadlessStart, StartsWithANumberNoDoubleHoldsInASettingOrAFileVersion) {
         }
         program.kill();
         program.waitForFinished(5000);
+    }
+}
+
+// A write past the largest file this user may write (a limit the system keeps, as a quota does)
+// is refused and told as any write the disk refuses: the system would otherwise end the program
+// at that write, with no word. Here the program folder's first filling passes the limit: the
+// program stops saying so, and keeps no copy cut short.
+TEST(HeadlessStart, AWritePastTheUsersFileSizeLimitIsToldNotTheProgramEnded) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString root = dir.path() + "/root";
+    QProcess program;
+    // The limit as a login sets it, with the system's own answer to a write past it.
+    program.setChildProcessModifier([] {
+        ::signal(SIGXFSZ, SIG_DFL);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 1000;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    startOn(program, root);
+    ASSERT_TRUE(program.waitForFinished(30000)) << "the program did not stop";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "ended by the system";
+    EXPECT_NE(program.exitCode(), 0);
+    const QString said = QString::fromLocal8Bit(program.readAllStandardError());
+    EXPECT_TRUE(said.contains("cannot make or fill its program folder " + root + "/Program"))
+        << said.toStdString();
+    // Each file of the program folder is a whole copy of the one shipped.
+    const QString shipped = testing_support::buildDir() + "/data/program/";
+    QDirIterator it(root + "/Program", QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString rel = QDir(root + "/Program").relativeFilePath(path);
+        EXPECT_EQ(bytesOf(path), bytesOf(shipped + rel)) << rel.toStdString();
     }
 }

@@ -873,6 +873,48 @@ TEST_F(RunPanelTest, TheRunsTimeShowsBesideItsClock) {
     EXPECT_TRUE(QtWarnings::seen().isEmpty()) << QtWarnings::seen().join('\n').toStdString();
 }
 
+// Once a run shows its clock, nothing that writes the status bar's first panel during the run
+// puts the box's lamp back over it: a scan's progress, the time texts, a silent box's warning. The
+// run's end takes it away, and the lamp is back.
+TEST_F(RunPanelTest, TheRunsClockStandsOverEveryWriteUntilTheRunEnds) {
+    platform::StatusBar& bar = *controls(screen).StatusBar1;
+    const struct {
+        const char* ending;
+        std::function<void()> end;
+    } endings[] = {
+        {"logging run stopped", [] { acquireScreen()->setLoggingTimeEnabled(false); }},
+        {"menus back", [] { setmenustate(MenuState::Enabled); }},
+    };
+    for (const auto& e : endings) {
+        SCOPED_TRACE(e.ending);
+        screen->showStatus(" Vek4 on COM1", "VekOK");
+        acquireScreen()->showClock();
+        const std::pair<const char*, std::function<void()>> writes[] = {
+            {"a scan's progress",
+             [] {
+                 linkScreen().ProgressBar1 = 40;
+                 linkScreen().changed();
+             }},
+            {"the time text", [this] { screen->LoggingTime_Timer(); }},
+            {"a silent box's warning",
+             [] {
+                 linkScreen().StatusText = " No data from the Vek for 3 s - check the cable";
+                 linkScreen().changed();
+             }},
+            {"the clock asked again", [] { acquireScreen()->showClock(); }},
+        };
+        for (const auto& [what, write] : writes) {
+            write();
+            EXPECT_EQ(bar.panelPicture(1), "imgclock") << what;
+        }
+        e.end();
+        EXPECT_EQ(bar.panelPicture(1), "VekOK");
+        linkScreen().ProgressBar1 = 10;
+        linkScreen().changed();
+        EXPECT_EQ(bar.panelPicture(1), "VekOK") << "the clock came back after the run";
+    }
+}
+
 // During a run the status bar's panels keep their widths as the time texts change every few
 // seconds; after it, a panel fits its text again.
 TEST_F(RunPanelTest, TheStatusPanelsStandStillDuringARun) {

@@ -23,6 +23,7 @@
 #include "platform/Paths.h"
 #include "platform/PictureBox.h"
 #include "platform/SystemInfo.h"
+#include "support/FailingDisk.h"
 #include "support/IntroScreenTestView.h"
 
 namespace {
@@ -270,6 +271,46 @@ TEST_F(ScreenHelpersTest, DailyBackupLeavesACopyMarkedReadOnlyAndCopiesTheRest) 
     EXPECT_TRUE(platform::isReadOnly(marked));
     EXPECT_EQ(platform::readWholeFile(folder + "/added.txt"), QByteArray("new"));
     platform::setReadOnly(marked, false);
+}
+
+// A backup disk that refuses a copy part-way (full, or a file past the size this user may write)
+// ends nothing: the backup of that drive says once which copy and why and stops there, every
+// copy made before stays whole, and the next backup, with room, copies everything.
+TEST_F(ScreenHelpersTest, ABackupTheDiskRefusesIsToldOnceAndLeavesTheCopiesWhole) {
+    using namespace testing_support;
+    QDir().mkpath(root() + "/F");
+    msgbox.expect(vbOK, "Daily backup directory being created");
+    msgbox.expect(vbOK, "Backup drive G is not available");
+    dailybackup();
+    const QString folder = dailyBackupFolder("F", Now());
+    const QString added = platform::programFolder() + "/added.txt";
+    platform::replaceFileAtomically(added, QByteArray(20000, 'a'));
+    for (const Refusal r : kRefusals) {
+        SCOPED_TRACE(refusalName(r));
+        const auto before = folderSnapshot(folder);
+        const size_t told = msgbox.shown().size();
+        {
+            RefusingDisk disk(r, 16384);
+            msgbox.expect(vbOK, " is not written: " + refusalWords(r) +
+                                    ". The backup stops there; the copies already made are whole.");
+            msgbox.expect(vbOK, "Backup drive G is not available");
+            EXPECT_NO_THROW(dailybackup());
+            EXPECT_EQ(msgbox.pending(), 0);
+            EXPECT_EQ(msgbox.shown().size(), told + 2) << msgbox.transcript().toStdString();
+        }
+        // Each copy there is whole: the program file's bytes, or the copy before as it was.
+        const auto after = folderSnapshot(folder);
+        for (const auto& [name, bytes] : after) {
+            const QString ownPath = platform::programFolder() + "/" + name;
+            if (platform::entryKind(ownPath) != platform::EntryKind::File) continue;  // a folder
+            const QByteArray own = platform::readWholeFile(ownPath);
+            EXPECT_TRUE(bytes == own || (before.count(name) && bytes == before.at(name)))
+                << name.toStdString() << " " << bytes.size();
+        }
+    }
+    msgbox.expect(vbOK, "Backup drive G is not available");
+    dailybackup();
+    EXPECT_EQ(platform::readWholeFile(folder + "/added.txt"), QByteArray(20000, 'a'));
 }
 
 TEST_F(ScreenHelpersTest, OldCalibrationFileOpensTheUpgradeWindow) {

@@ -23,6 +23,7 @@
 #include "setup/frmSetup.h"
 #include "state/DisplayState.h"
 #include "state/LinkState.h"
+#include "support/FileSizeLimit.h"
 #include "support/IntroScreenTestView.h"
 
 namespace {
@@ -195,6 +196,21 @@ TEST_F(ToolbarCommandsTest, BoxSearchToggleWritesTheSettingBothWays) {
     EXPECT_EQ(appState().VekSearch, start);
     EXPECT_EQ(search.Picture(), start ? "img_tickyes" : "img_tickno");
     EXPECT_EQ(GetSetting("Tarvik", "Setup", "Search"), start ? "True" : "False");
+}
+
+// Toggles the disk refuses to save: the first refusal is told, the next ones not; the save at
+// exit is told again, saying what it could not save is lost (the program ends with it).
+TEST_F(ToolbarCommandsTest, SavesTheDiskRefusesAreToldOnceAndTheSaveAtExitAgain) {
+    testing_support::FileSizeLimit full(0);
+    msgbox.answerAllWith(vbOK);
+    for (int toggle = 0; toggle < 3; ++toggle) click("Setup-Veksearch");
+    EXPECT_EQ(msgbox.transcript().count("The settings could not be saved in the file"), 1)
+        << msgbox.transcript().toStdString();
+    appState().ConfirmExit = false;
+    expectProgramEnd([&] { click("File-exit"); });
+    EXPECT_EQ(msgbox.transcript().count("The settings could not be saved in the file"), 2)
+        << msgbox.transcript().toStdString();
+    EXPECT_TRUE(msgbox.transcript().contains("saved are not kept"));
 }
 
 TEST_F(ToolbarCommandsTest, CommandsOfLaterWindowsAreWiredToTheirRoutines) {

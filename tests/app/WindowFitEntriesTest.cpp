@@ -11,6 +11,7 @@
 #include <initializer_list>
 
 #include "../equipment/EquipmentFixtures.h"
+#include "AcquireShellTest.h"
 #include "ShellTestSupport.h"
 #include "WindowFit.h"
 #include "WorkbenchEquipment.h"
@@ -53,7 +54,7 @@
 
 namespace {
 
-class WindowFitEntriesTest : public ShellTest {
+class WindowFitEntriesTest : public AcquireShellTest {
   protected:
     // When `window` next shows, it is looked at on every tab and then closed by `close`.
     void lookWhenShown(const char* window, std::function<void(QDialog&)> close) {
@@ -70,47 +71,23 @@ class WindowFitEntriesTest : public ShellTest {
         EXPECT_TRUE(found.isEmpty()) << windowfit::listed(found).toStdString();
     }
 
-    // The user's own tool of the shipped kind `code` on a box on COM1 sampling each second from
-    // 100 m down: Acquire finds the box, the equipment window's Yes lays out the run panel.
-    veksim::VekBox& acquireWith(const char* code, int baud) {
-        testing_support::prepareLoggingRun(root());
-        ownToolAndWinch(code, QString(code) + "-1");
-        setupModel().HoleID.setText("ABC-001");
-        setupModel().SamplingMethod.setText("TIME");
-        setupModel().SamplingStep.setText("1");
-        settings().LoggingMethod = SamplingMethod::Time;
-        settings().SamplingInterval = 1.0f;
-        veksim::BoxConfig config;
-        config.tool = testing_support::useShippedTool(code);
-        config.baud = baud;
-        config.startDepth = 100.0;
-        veksim::VekBox& box = ports.installBox(1, config);
-        appState().VekComms = 1;
-        modal.expect("frmEquipment",
-                     [](QDialog& d) { static_cast<frmEquipment&>(d).comyes.Click(); });
-        setprogrammode(ProgramMode::Acquire);
-        EXPECT_TRUE(controls(IntroScreen::instance()).Loggingframe->isVisible());
-        return box;
-    }
-
     // A motor window telling, for each of its two movements, a run the box ended: looked at
-    // with each reason.
+    // with each reason, a status with every error bit set the longest.
     void lookAtRunsTheBoxEnded(QWidget& window, MotorRunView& view, const char* name,
                                std::initializer_list<MotorAction> movements) {
+        const std::pair<MotorRunFailure, const char*> reasons[] = {
+            {MotorRunFailure::NoAnswer, "no-answer"},
+            {MotorRunFailure::BrokenScan, "broken-scan"},
+            {MotorRunFailure::Status, "status"}};
         for (MotorAction action : movements)
-            for (MotorRunFailure failure :
-                 {MotorRunFailure::NoAnswer, MotorRunFailure::BrokenScan}) {
-                view.showStatus(motorNotConfirmedText(action, failure));
-                found << windowfit::look(
-                    window,
-                    QString("%1-%2-not-confirmed-%3-1024x768")
-                        .arg(name, motorActionText(action),
-                             failure == MotorRunFailure::BrokenScan ? "broken-scan" : "no-answer"));
+            for (const auto& [failure, reason] : reasons) {
+                view.showStatus(motorNotConfirmedText(action, failure, 255));
+                found << windowfit::look(window, QString("%1-%2-not-confirmed-%3-1024x768")
+                                                     .arg(name, motorActionText(action), reason));
             }
     }
 
     QStringList found, seen;
-    testing_support::BoxPorts ports{clock()};
 };
 
 }  // namespace

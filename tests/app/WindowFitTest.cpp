@@ -63,8 +63,9 @@ class WindowFitTest : public ReviewTest {
     }
     // What the equipment window meets on the screen on every tab (its pictures named after
     // `picture`), shown as acquire mode shows it once the box is found, for the current tool
-    // logging hole BH9 by depth; then Yes.
-    QStringList equipmentWindowProblems(const QString& picture) {
+    // logging hole BH9 by depth; then Yes. A tool whose first mode has more sensors than a run
+    // file holds (`refused`) is told so at Yes, and the window is left for the setup.
+    QStringList equipmentWindowProblems(const QString& picture, bool refused = false) {
         setupModel().HoleID.setText("BH9");
         setupModel().SamplingMethod.setText("DEPTH");
         setupModel().SamplingStep.setText("5");
@@ -76,10 +77,17 @@ class WindowFitTest : public ReviewTest {
         modal.expect("frmEquipment", [&](QDialog& d) {
             d.show();
             found = windowfit::lookOnEveryTab(d, picture);
-            static_cast<frmEquipment&>(d).comyes.Click();
+            auto& w = static_cast<frmEquipment&>(d);
+            w.comyes.Click();
+            if (refused) w.comno.Click();
         });
+        if (refused) {
+            msgbox.expect(vbOK, "A run file holds at most 15 sensors");
+            modal.expect("frmSetup", [](QDialog&) { frmSetup::instance().comcancel.Click(); });
+        }
         setprogrammode(ProgramMode::Acquire);
         EXPECT_EQ(modal.pending(), 0);
+        EXPECT_EQ(msgbox.pending(), 0);
         return found;
     }
     IntroScreen& start() {
@@ -255,7 +263,8 @@ TEST_F(WindowFitTest, TheEquipmentWindowOfAToolOfManySensorsFits) {
     const ToolRecord large = fixtures::twoModesOfTwentySensors();
     fixtures::writeCalibrations(fixtures::fullCalibrations(large));
     fixtures::chooseUserEquipment({large}, fixtures::winch("W1", "Slimline 500", "W-12"));
-    const QStringList found = equipmentWindowProblems("frmEquipment-two-modes-of-twenty-1024x768");
+    const QStringList found =
+        equipmentWindowProblems("frmEquipment-two-modes-of-twenty-1024x768", true);
     EXPECT_TRUE(found.isEmpty()) << windowfit::listed(found).toStdString();
 }
 
@@ -290,7 +299,13 @@ class ManySensorsWindowFitTest : public WindowFitTest {
 
 TEST_F(ManySensorsWindowFitTest, TheEquipmentWindowAndTheRunPanelFit) {
     IntroScreen& screen = IntroScreen::instance();
-    found << equipmentWindowProblems("frmEquipment-many-sensors-1024x768");
+    found << equipmentWindowProblems("frmEquipment-many-sensors-1024x768", true);
+    EXPECT_FALSE(controls(screen).Loggingframe->isVisible());
+    // The run panel of the most sensors a run logs: the same tool with fifteen in its first mode.
+    ToolRecord logged = fixtures::twoModesOfTwentySensors();
+    logged.SensorCount(1) = 15;
+    fixtures::chooseUserEquipment({logged}, fixtures::winch("W1", "Slimline 500", "W-12"));
+    found << equipmentWindowProblems("frmEquipment-fifteen-sensors-1024x768");
     ASSERT_TRUE(controls(screen).Loggingframe->isVisible());
     found << windowfit::look(screen, "main-screen-after-equipment-many-sensors-1024x768");
     EXPECT_TRUE(found.isEmpty()) << windowfit::listed(found).toStdString();

@@ -14,6 +14,7 @@
 #include "runs/BenchState.h"
 #include "state/LinkState.h"
 #include "state/RunState.h"
+#include "support/FailingDisk.h"
 #include "support/ShippedTool.h"
 #include "support/TarvikTest.h"
 
@@ -296,6 +297,50 @@ TEST_F(CalibTestControlsTest, AGammaSensorIsFittedThroughTheOrigin) {
     EXPECT_EQ(w->usertools.ListCount(), int(shipped.tools.size()));
     EXPECT_DOUBLE_EQ(records[0].Coefficients(1), 0);
     EXPECT_DOUBLE_EQ(records[0].Coefficients(2), 0.05);
+}
+
+// A disk that refuses the calibration file part-way (full, or a file past the size this user may
+// write) ends nothing: the save says once which file and why, the history stays byte for byte as
+// it was, and the fit worked out at the bench stays there (its points, the button to save again);
+// once there is room the same save goes through.
+TEST_F(CalibTestControlsTest, ASaveTheDiskRefusesKeepsTheFitOnTheBenchToSaveAgain) {
+    using namespace testing_support;
+    QDir().mkpath(platform::programFolder());
+    auto w = open("K101");
+    const auto calibrate = [&] {
+        w->Tbtest.setTab(1);
+        type(w->username, "Ann");
+        point(*w, "100", "5000");
+        type(w->countsvalue, "3000");
+        w->comaccept.Click();
+        w->TbCalib.setTab(1);
+    };
+    calibrate();
+    w->comsavecalib.Click();
+    ASSERT_EQ(fixtures::readCalibrations().size(), 1u);
+    for (const Refusal r : kRefusals) {
+        SCOPED_TRACE(refusalName(r));
+        calibrate();
+        const size_t saved = fixtures::readCalibrations().size();
+        expectRefusalToldOnce(msgbox, r, 1000,
+                              "The calibration has not been saved: the calibration file " +
+                                  QDir::toNativeSeparators(calibrationFilePath()) +
+                                  " is not written: " + refusalWords(r) + ".",
+                              platform::programFolder(), [&] { w->comsavecalib.Click(); });
+        EXPECT_EQ(w->grid(1).rows.count(), 2);
+        EXPECT_EQ(state.CalibCounts(1, 2), 2000);
+        EXPECT_TRUE(w->comsavecalib.Visible());
+        EXPECT_TRUE(w->comsavecalib.Enabled());
+        // Saved once there is room: the grids are emptied for the next calibration.
+        const size_t told = msgbox.shown().size();
+        w->comsavecalib.Click();
+        const auto records = fixtures::readCalibrations();
+        ASSERT_EQ(records.size(), saved + 1);
+        EXPECT_DOUBLE_EQ(records.back().Coefficients(2), 0.05);
+        EXPECT_EQ(records.back().CalUser.trimmed(), "Ann");
+        EXPECT_EQ(w->grid(1).rows.count(), 0);
+        EXPECT_EQ(msgbox.shown().size(), told);
+    }
 }
 
 TEST_F(CalibTestControlsTest, AFailedFitRefusesTheWholeSave) {

@@ -2,11 +2,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "app/CloseProgram.h"
 #include "app/frmERROR.h"
 #include "core/ErrorExit.h"
 #include "core/EventLog.h"
+#include "core/Version.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "state/LinkState.h"
@@ -91,20 +93,35 @@ TEST_F(ErrorExitTest, WithTrappingOffTheErrorWindowIsNotShown) {
     EXPECT_FALSE(QFile::exists(errorsFilePath()));
 }
 
-TEST_F(ErrorExitTest, AnErrorsFileThatCannotBeWrittenStillEndsTheProgramWithAMessage) {
-    // Something that is not a folder where the run-history folder belongs.
+// An errors file that cannot take the report (here something that is no folder where the
+// run-history folder belongs) leaves the error exit as it is: the error window shows the fault,
+// and says the report is not in the file, and the program closes down. The event log's own
+// refusal is told too.
+TEST_F(ErrorExitTest, AnErrorsFileThatCannotBeWrittenIsToldInTheErrorWindow) {
     QFile block(runHistoryFolder());
     ASSERT_TRUE(block.open(QIODevice::WriteOnly));
     block.close();
-    msgbox.expect(vbOK, "Run-time error");
+    QString note;
+    modal.expect("frmERROR", [&](QDialog& d) {
+        auto& w = static_cast<frmERROR&>(d);
+        EXPECT_EQ(w.lbdescription->text(), "File not found");
+        note = w.picinfo->text();
+        w.cmdclose->click();
+    });
+    msgbox.expect(vbOK, "The event log could not be written");
     EXPECT_EQ(expectProgramEnd([] {
                   handleEvent([] {
                       const RoutineScope routine("Form load");
                       readMissingFile();
                   });
               }),
-              1);
-    EXPECT_TRUE(modal.shown().empty());
+              0);
+    EXPECT_TRUE(note.startsWith("  This report could not be added to " +
+                                QDir::toNativeSeparators(errorsFilePath()) +
+                                ": a file stands where its folder belongs."))
+        << note.toStdString();
+    EXPECT_TRUE(note.contains(SupportEmail));
+    EXPECT_TRUE(QFileInfo(runHistoryFolder()).isFile());
 }
 
 TEST_F(ErrorExitTest, CloseDownReportsThePortLastUsed) {

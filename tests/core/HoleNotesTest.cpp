@@ -9,6 +9,7 @@
 #include "display/LiveDisplaySetup.h"
 #include "platform/SystemInfo.h"
 #include "state/PrintState.h"
+#include "support/FailingDisk.h"
 #include "support/FolderInputs.h"
 
 class HoleNotesTest : public RunFileTest {};
@@ -31,6 +32,32 @@ TEST_F(HoleNotesTest, SavingEndsTheTextWithALineEndAndReplacesTheFile) {
     EXPECT_EQ(read, "Dry\n");
     readnotestext("BH-8", read);
     EXPECT_EQ(read, "");
+}
+
+// A disk that refuses the notes part-way (full, or a file past the size this user may write) is
+// told once, naming the notes file and why; the notes file stays as it was, nothing is left beside
+// it, and the notes stay in the box to save again once there is room.
+TEST_F(HoleNotesTest, NotesTheDiskRefusesAreToldOnceAndSavedAgainOnceThereIsRoom) {
+    using namespace testing_support;
+    const QString path = projectFile("BH-7_notes.trv");
+    QString first = "Water at 12 m";
+    ASSERT_TRUE(savenotestext(first, "BH-7"));
+    const QString longer = QString(3000, 'n') + "\r\n";
+    for (const Refusal r : kRefusals) {
+        SCOPED_TRACE(refusalName(r));
+        QString text = longer;
+        expectRefusalToldOnce(msgbox, r, 1000,
+                              "The notes are not saved: the notes file " +
+                                  QDir::toNativeSeparators(path) +
+                                  " is not written: " + refusalWords(r) + ".",
+                              projectDir(), [&] { EXPECT_FALSE(savenotestext(text, "BH-7")); });
+        EXPECT_EQ(text, longer);
+        const size_t told = msgbox.shown().size();
+        EXPECT_TRUE(savenotestext(text, "BH-7"));
+        EXPECT_EQ(fileBytes(path), longer.toLatin1());
+        EXPECT_TRUE(savenotestext(first, "BH-7"));
+        EXPECT_EQ(msgbox.shown().size(), told);
+    }
 }
 
 TEST_F(HoleNotesTest, AHoleFileInAnotherCaseIsTheHolesFile) {

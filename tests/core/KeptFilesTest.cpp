@@ -6,6 +6,7 @@
 
 #include "platform/BinaryFile.h"
 #include "platform/ErrorTrap.h"
+#include "support/FailingDisk.h"
 #include "support/LoggedLines.h"
 #include "support/TarvikTest.h"
 
@@ -68,6 +69,54 @@ TEST_F(KeptFilesTest, AFileThatCannotBeKeptIsAFault) {
     }
     EXPECT_TRUE(QDir(root()).entryList({"UserTools-Winches.dat*"}, QDir::Files).isEmpty());
     EXPECT_TRUE(loggedTexts().filter("is kept as").isEmpty());
+}
+
+// A copy the disk refuses part-way (full, or a file past the size this user may write) leaves no
+// copy cut short beside the file: it is a fault of the disk, whose reason the act it was kept for
+// tells, and nothing is logged as kept. Once there is room the copy is made.
+TEST_F(KeptFilesTest, ACopyTheDiskRefusesLeavesNoCopyAndKeepsTheDisksReason) {
+    using namespace testing_support;
+    const QString path = write("BH1_K120_01.trv", QByteArray(5000, 'r'));
+    for (const Refusal r : kRefusals) {
+        SCOPED_TRACE(refusalName(r));
+        const auto before = folderSnapshot(root());
+        {
+            RefusingDisk disk(r, 1000);
+            try {
+                keepFileBeside(path, KeepHow::Copy, "replaced", "The run file", "");
+                ADD_FAILURE() << "no fault";
+            } catch (const platform::WriteFault& fault) {
+                EXPECT_EQ(platform::writeFailureText(fault), refusalWords(r));
+            }
+        }
+        EXPECT_EQ(folderSnapshot(root()), before) << namesOf(folderSnapshot(root())).toStdString();
+        EXPECT_TRUE(loggedTexts().filter("is kept as").isEmpty());
+    }
+    const QString kept = keepFileBeside(path, KeepHow::Copy, "replaced", "The run file", "");
+    EXPECT_EQ(platform::readWholeFile(kept), QByteArray(5000, 'r'));
+}
+
+// A file of the longest name the disk takes is kept too: its own name is cut short before the
+// tail that says what the copy is, so that the copy's name fits the disk, taken or not.
+TEST_F(KeptFilesTest, AFileOfTheLongestNameIsKeptUnderANameTheDiskTakes) {
+    clock().setNow(QDateTime(QDate(2026, 12, 16), QTime(9, 0)));
+    const QString name = QString(251, 'B') + ".trv";
+    ASSERT_EQ(QFile::encodeName(name).size(), 255);
+    const QString path = write(name, "run");
+    const struct {
+        KeepHow how;
+        QString kept;
+    } cases[] = {
+        {KeepHow::Copy, QString(234, 'B') + ".replaced-16-Dec-2026"},
+        {KeepHow::Move, QString(232, 'B') + ".replaced-16-Dec-2026-2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.how));
+        ASSERT_EQ(QFile::encodeName(c.kept).size(), 255);
+        EXPECT_EQ(keepFileBeside(path, c.how, "replaced", "The run file", ""),
+                  root() + "/" + c.kept);
+        EXPECT_EQ(platform::readWholeFile(root() + "/" + c.kept), "run");
+    }
 }
 
 // A file whose name begins with ":" (a hole's file, the hole id beginning so) is kept in its own

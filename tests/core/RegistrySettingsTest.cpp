@@ -19,6 +19,8 @@
 #include "platform/SharedState.h"
 #include "platform/SystemInfo.h"
 #include "setup/SetupModel.h"
+#include "support/FileSizeLimit.h"
+#include "support/LoggedLines.h"
 #include "support/TarvikTest.h"
 
 namespace {
@@ -247,13 +249,13 @@ TEST_F(RegistrySettingsTest, MetresWithDepthSamplingKeepsTheStoredStep) {
     EXPECT_FALSE(s.loginches.Visible());
 }
 
-TEST_F(RegistrySettingsTest, StoredSearchCodeSelectsItsOptionAndAnUnknownCodeBecomesTheFirsts) {
+TEST_F(RegistrySettingsTest, StoredSearchCodeSelectsItsOptionAndAnUnknownCodeIsKept) {
     const struct {
         const char* stored;
         int option;
         qint16 code;
-    } cases[] = {{"12", 0, 12}, {"34", 1, 34}, {"1", 2, 1},  {"2", 3, 2},
-                 {"3", 4, 3},   {"4", 5, 4},   {"7", 0, 12}, {"2.5", 3, 2}};
+    } cases[] = {{"12", 0, 12}, {"34", 1, 34}, {"1", 2, 1},   {"2", 3, 2},  {"3", 4, 3},
+                 {"4", 5, 4},   {"7", 0, 7},   {"-3", 0, -3}, {"2.5", 3, 2}};
     for (const auto& c : cases) {
         platform::resetAllState();
         installStoredEquipment();
@@ -394,6 +396,11 @@ TEST_F(RegistrySettingsTest, AnElkParameterBeyondADoubleReadsAsItsDefault) {
         eventLog().contains("Setting ELK tool/Pore fluid modulus could not be used "
                             "(\"1E400\") - default \"2.20E+09\" taken"))
         << eventLog().toStdString();
+    // Each is told once, however often the window loads.
+    ElkSettingsBoxes again;
+    loadelksettings(again);
+    EXPECT_EQ(again.Kf.Text(), "2.20E+09");
+    EXPECT_EQ(eventLog().count("could not be used"), 3) << eventLog().toStdString();
 }
 
 TEST_F(RegistrySettingsTest, WholeNumbersRoundHalvesToEven) {
@@ -576,23 +583,30 @@ TEST_F(RegistrySettingsTest, TheSavedFileKeepsItsBytes) {
     }
 }
 
-// A save rewrites the whole settings file: what the program could not use of it (a value taken as
-// its key's default) or read (a comment, a line of no key) was dropped, nothing kept. The file is
-// kept beside it before the first rewrite that drops such a thing, once, never over an earlier
-// copy; a file the program reads whole is rewritten with nothing kept.
+// A save changes only what the program changed. One that would replace a value the program could
+// not take (and so took its key's default) keeps the file beside it first, once, never over an
+// earlier copy; one that changes nothing the program did not set keeps nothing, and leaves the
+// person's comments, lines of no key and unknown keys in the file as they were.
 TEST_F(RegistrySettingsTest, AFileWithWhatCouldNotBeUsedIsKeptBesideBeforeTheFirstSave) {
     const struct {
         const char* what;
         const char* file;
+        const char* saved;  // a line the saved file holds
         bool kept;
     } cases[] = {
         // "nan" reads as a number, yet no switch is one: it was taken as True untold.
-        {"a switch of nan", "[Tarvik]\nSetup\\Search=nan\n", true},
-        {"a switch of inf", "[Tarvik]\nSetup\\Search=inf\n", true},
-        {"a number of no number", "[Tarvik]\nWinchTool\\AllowLogging=yes\n", true},
-        {"a comment", "; the office's settings\n[Tarvik]\nSetup\\Search=False\n", true},
-        {"a line of no key", "[Tarvik]\nSetup\\Search=False\nthe end\n", true},
-        {"values it reads whole", "[Tarvik]\nSetup\\Search=False\nSetup\\VekComms=34\n", false},
+        {"a switch of nan", "[Tarvik]\nSetup\\Search=nan\n", "Setup\\Search=True\n", true},
+        {"a switch of inf", "[Tarvik]\nSetup\\Search=inf\n", "Setup\\Search=True\n", true},
+        {"a number of no number", "[Tarvik]\nWinchTool\\AllowLogging=yes\n",
+         "WinchTool\\AllowLogging=1\n", true},
+        {"a search code of no option", "[Tarvik]\nSetup\\VekComms=7\n", "Setup\\VekComms=7\n",
+         false},
+        {"a comment", "; the office's settings\n[Tarvik]\nSetup\\Search=False\n",
+         "; the office's settings\n[Tarvik]\n", false},
+        {"a line of no key", "[Tarvik]\nSetup\\Search=False\nthe end\n", "the end\n", false},
+        {"an unknown key", "[Tarvik]\nSetup\\Colour=Blue\n", "Setup\\Colour=Blue\n", false},
+        {"values it reads whole", "[Tarvik]\nSetup\\Search=False\nSetup\\VekComms=34\n",
+         "Setup\\VekComms=34\n", false},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -619,6 +633,9 @@ TEST_F(RegistrySettingsTest, AFileWithWhatCouldNotBeUsedIsKeptBesideBeforeTheFir
         QStringList expected{"Tarvik.ini"};
         if (c.kept) expected << QFileInfo(kept).fileName();
         EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::Files, QDir::Name), expected);
+        QFile saved(path);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(saved.readAll().contains(c.saved));
         if (!c.kept) continue;
         QFile copy(kept);
         ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
@@ -629,5 +646,67 @@ TEST_F(RegistrySettingsTest, AFileWithWhatCouldNotBeUsedIsKeptBesideBeforeTheFir
                                         "used of it."))
             << eventLog().toStdString();
     }
+    platform::setSettingsFile(root() + "/settings.ini");
+}
+
+// Saves on a full disk change nothing on disk: not the file, and no copy beside it. The spell of
+// refusals is told once, however many saves it refuses, and a save at exit (the last) again, as
+// what it cannot save is lost. The program keeps what it could not save; once there is room the
+// next save ends the spell, keeps the file beside it first (a value the program could not take is
+// replaced) and writes the settings, the person's comment still there.
+TEST_F(RegistrySettingsTest, ASaveOnAFullDiskIsToldAndTheNextOneKeepsTheFileFirst) {
+    const QString path = root() + "/full/Tarvik.ini";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    const QByteArray file = "; set up by the office\n[Tarvik]\nSetup\\Search=maybe\n";
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(file);
+    }
+    platform::setSettingsFile(path);
+    loadregsettings();
+    s.showSettings();
+    const QString told =
+        "The settings could not be saved in the file\r\n\r\n" + QDir::toNativeSeparators(path);
+    // The event log shares the disk: its own refusal is told once, with the first.
+    msgbox.expect(vbOK, "The event log could not be written");
+    msgbox.expect(vbOK, told);
+    for (int save = 0; save < 4; ++save) {
+        SCOPED_TRACE(save);
+        const SettingsSave when = save < 3 ? SettingsSave::WhileRunning : SettingsSave::AtExit;
+        if (when == SettingsSave::AtExit) msgbox.expect(vbOK, told);
+        s.Company.setText("Ridge Drilling " + CStr(save));
+        {
+            // Not even a copy of the file fits.
+            testing_support::FileSizeLimit limit(file.size() - 1);
+            saveregsettings(when);
+        }
+        EXPECT_EQ(msgbox.transcript().count("The settings could not be saved"),
+                  when == SettingsSave::AtExit ? 2 : 1);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), file);
+        EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::Files), QStringList{"Tarvik.ini"});
+    }
+    EXPECT_TRUE(msgbox.transcript().contains("saves them again at the next save"));
+    EXPECT_TRUE(msgbox.last().prompt.endsWith(
+        "; the settings changed since it was last saved are not kept."))
+        << msgbox.transcript().toStdString();
+    EXPECT_EQ(loggedTexts().filter("The settings could not be saved in ").size(), 2);
+    EXPECT_TRUE(loggedTexts().filter(" again.").isEmpty());
+
+    saveregsettings();
+    const QString kept = path + ".replaced-" + Format(Now(), "dd-mmm-yyyy");
+    QFile copy(kept);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), file);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray saved = f.readAll();
+    EXPECT_TRUE(saved.startsWith("; set up by the office\n[Tarvik]\n")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("Hole\\Company=Ridge Drilling 3\n")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("Setup\\Search=True\n")) << saved.toStdString();
+    EXPECT_EQ(lastOf(loggedTexts()),
+              "The settings are saved in " + QDir::toNativeSeparators(path) + " again.");
     platform::setSettingsFile(root() + "/settings.ini");
 }

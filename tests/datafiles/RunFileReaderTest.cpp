@@ -19,6 +19,7 @@
 #include "datafiles/ScanChunkDecoder.h"
 #include "platform/Clock.h"
 #include "platform/RecordCodec.h"
+#include "review/LogEditRules.h"
 #include "setup/SetupModel.h"
 #include "state/PrintState.h"
 #include "support/FolderInputs.h"
@@ -238,6 +239,55 @@ TEST_F(RunFileReaderTest, EveryDepthAWriterStoresIsReadAndOnlyTheLongsTopIsNoSca
     }
     // The scan after the one marked as no scan is found where it lies in the file.
     EXPECT_EQ(loadedLogStore().ScanFilePos(5), 26188 + 5 * 40 + 9);
+}
+
+// Every Long around a run's null and around the null in hundredths, whatever the null (-1 as every
+// run records it, 0 of a colleague's file, -9999 of a conversion, a positive one): the store holds
+// no data exactly where the rule says (the Long is the null, or its scan has no time step), and
+// every other Long as a value that the editor saves back as the same Long; the speed, a negative
+// one read as 0, is never no data.
+TEST_F(RunFileReaderTest, AroundTheNullEachLongIsReadByTheRuleAndSavedBackAsItWas) {
+    for (const qint16 null : {qint16(-1), qint16(0), qint16(-9999), qint16(7)}) {
+        SCOPED_TRACE(testing::Message() << "null " << null);
+        std::vector<qint32> longs;
+        for (int k = -120; k <= 120; ++k) {
+            longs.push_back(null + k);
+            longs.push_back(null * 100 + k);
+        }
+        const auto step = [](size_t i) { return i % 7 == 3 ? 0 : 1000; };
+        const auto current = [&](size_t i) { return qint16(std::clamp(longs[i], -32768, 32767)); };
+        std::vector<QByteArray> records;
+        for (size_t i = 0; i < longs.size(); ++i)
+            records.push_back(
+                scanBytes(1000 * qint32(i + 1), step(i), {longs[i], longs[i], 100}, current(i)));
+        const QString path = fileWithScans(records);
+        QByteArray bytes = fileBytes(path);
+        RunHoleHeader hole = holeOf(path);
+        hole.NullValue = null;
+        bytes.replace(runfile::HoleHeaderOffset, runfile::HoleHeaderSize, hole.toBytes());
+        platform::replaceFileAtomically(path, bytes);
+        ASSERT_TRUE(load(path));
+        const LoadedLogStore& st = loadedLogStore();
+        ASSERT_EQ(st.LoadedNullValue, float(null));
+        int wrong = 0;
+        for (size_t i = 0; i < longs.size(); ++i) {
+            const int scan = int(i) + 1;
+            const bool noData = step(i) == 0 || longs[i] == null;
+            const float read = value(3, scan);
+            if ((read == st.LoadedNullValue) != noData || value(3, scan, 2) != read) ++wrong;
+            if (!noData && storedChannelValue(read, 2.31f, st.LoadedNullValue, null) != longs[i])
+                ++wrong;
+            // The speed.
+            if (value(2, scan) == st.LoadedNullValue ||
+                std::round(double(value(2, scan)) * 100) != double(std::max(longs[i], 0)))
+                ++wrong;
+            // The tool current, a trailer value, by the same rule.
+            const bool noCurrent = step(i) == 0 || current(i) == null;
+            if ((value(5, scan) == st.LoadedNullValue) != noCurrent) ++wrong;
+        }
+        EXPECT_EQ(wrong, 0);
+        QFile::remove(path);
+    }
 }
 
 TEST_F(RunFileReaderTest, MergedBlankScansReadBackAsNull) {

@@ -15,6 +15,7 @@
 #include "platform/Format.h"
 #include "platform/RecordLayout.h"
 #include "platform/SystemInfo.h"
+#include "support/FailingDisk.h"
 #include "support/FolderInputs.h"
 #include "support/LoggedLines.h"
 
@@ -50,6 +51,13 @@ class RuvoConvertTest : public RunFileTest {
         return writeRuvo(bytes);
     }
     QString converted() const { return projectFile("BH12A_K101_01.trv"); }
+    // S1.DAT: 25 sonic records of hole SON1, converted into SON1_K101_01.trv of 118,888 bytes.
+    QString sonicRuvo() {
+        QByteArray bytes = ruvoFileHeader("SON1", {{"SONIC"}}, 1);
+        for (int k = 1; k <= 25; ++k)
+            bytes += sonicRecord(2000 + k, 500, QByteArray("\x80\x08\x00", 3));
+        return writeRuvo(bytes, "S1.DAT");
+    }
 };
 
 TEST(RuvoNames, CleanedHoleNames) {
@@ -472,12 +480,32 @@ TEST_F(RuvoConvertTest, SonicRecordsBecomeWaveformScans) {
     EXPECT_FLOAT_EQ(rec.RunToolRec.CpsMax[1], 2047.0f);
 }
 
+// A disk that refuses the converted run part-way (full, or a file past the size this user may
+// write) ends nothing: the conversion says once which file and why, the earlier run and the folder
+// stay as they were, and the Ruvo file converts once there is room.
+TEST_F(RuvoConvertTest, AConversionTheDiskRefusesIsToldOnceAndTheEarlierRunStays) {
+    using namespace testing_support;
+    ruvoConvertState().PointReduction = 1;
+    const QString ruvo = sonicRuvo();
+    ruvoconvert(ruvo);
+    const QString path = projectFile("SON1_K101_01.trv");
+    const QByteArray earlier = fileBytes(path);
+    ASSERT_EQ(earlier.size(), 118888);
+    for (const Refusal r : kRefusals) {
+        SCOPED_TRACE(refusalName(r));
+        expectRefusalToldOnce(msgbox, r, 65536,
+                              "The run file SON1_K101_01.trv is not written: " + refusalWords(r) +
+                                  ". S1.DAT was not converted.",
+                              projectDir(), [&] { ruvoconvert(ruvo); });
+    }
+    ruvoconvert(ruvo);
+    EXPECT_EQ(fileBytes(path).size(), 118888);
+    EXPECT_EQ(loggedTexts().filter(" is kept as ").size(), 1);
+}
+
 TEST_F(RuvoConvertTest, AConversionThatFailsLeavesTheEarlierRunWhole) {
     ruvoConvertState().PointReduction = 1;
-    QByteArray bytes = ruvoFileHeader("SON1", {{"SONIC"}}, 1);
-    for (int k = 1; k <= 25; ++k)
-        bytes += sonicRecord(2000 + k, 500, QByteArray("\x80\x08\x00", 3));
-    const QString ruvo = writeRuvo(bytes, "S1.DAT");
+    const QString ruvo = sonicRuvo();
     ruvoconvert(ruvo);
     const QString path = projectFile("SON1_K101_01.trv");
     ASSERT_EQ(QFileInfo(path).size(), 118888);

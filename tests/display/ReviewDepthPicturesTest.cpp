@@ -121,7 +121,7 @@ class ReviewDepthPicturesTest : public RunFileTest {
     LasExportOutcome feetRunExportedToLas() {
         recordAndPlot(DepthUnits::Feet);
         if (!prepareExport(projectFile("BH-7_GAMMA_01.trv")))
-            return {false, 0, {}, "the recorded run could not be loaded for export"};
+            return {false, 0, {}, "the recorded run could not be loaded for export", {}};
         GetLogList();
         tickAllLogs(true);
         lasExportSettings().ExportStart = 330;

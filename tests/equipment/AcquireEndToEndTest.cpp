@@ -13,8 +13,10 @@
 
 #include <functional>
 
+#include "EquipmentFixtures.h"
 #include "app/ProgramModes.h"
 #include "app/ShellTestSupport.h"
+#include "calibration/frmCalibTest.h"
 #include "core/AppState.h"
 #include "core/RegistrySettings.h"
 #include "equipment/CalibrationFile.h"
@@ -211,6 +213,39 @@ TEST_F(AcquireEndToEndTest, BoxFoundEquipmentAcceptedRunPanelReadyForTheTool) {
     // The winch panel is up; its frame, with no controls in it yet, is not drawn.
     EXPECT_TRUE(runPanel().framewinchVisible);
     EXPECT_FALSE(controls(screen).framewinch->isVisibleTo(&screen));
+}
+
+// A tool of two modes of twenty sensors, more than a run file holds: acquire mode's equipment
+// window tells so at Yes and lays out no run panel, so that no Start leads to the refusal after
+// its banner with the tool about to be powered. The workbench, which records no run, takes it.
+TEST_F(AcquireEndToEndTest, AToolOfMoreSensorsThanARunHoldsIsToldAtYesAndTheBenchTakesIt) {
+    IntroScreen& screen = start();
+    const ToolRecord large = fixtures::twoModesOfTwentySensors();
+    fixtures::chooseUserEquipment({large}, fixtures::winch("W1", "Slimline 500", "W-12"));
+    projectHoleAndBox();
+    msgbox.expect(vbOK, "The current tool mode has 20 sensors.");
+    modal.expect("frmEquipment", [](QDialog& d) {
+        auto& w = static_cast<frmEquipment&>(d);
+        w.comyes.Click();
+        EXPECT_TRUE(w.isVisible()) << "Yes took the tool";
+        w.comno.Click();
+    });
+    modal.expect("frmSetup", [](QDialog&) { frmSetup::instance().comcancel.Click(); });
+    setprogrammode(ProgramMode::Acquire);
+    EXPECT_EQ(modal.pending(), 0);
+    EXPECT_EQ(msgbox.pending(), 0);
+    EXPECT_FALSE(controls(screen).Loggingframe->isVisibleTo(&screen));
+    EXPECT_FALSE(controls(screen).comstartlogging->isVisibleTo(&screen));
+
+    bool benchShown = false;
+    modal.expect("frmCalibTest", [&](QDialog& d) {
+        benchShown = true;
+        EXPECT_EQ(equipmentState().CurrentToolRec.SensorCount(1), 20);
+        static_cast<frmCalibTest&>(d).cmdclose.Click();
+    });
+    controls(screen).controlbar.click("MB-CalibTest");
+    EXPECT_TRUE(benchShown);
+    EXPECT_EQ(msgbox.pending(), 0);
 }
 
 TEST_F(AcquireEndToEndTest, EscapeAfterAToolChangeLeavesTheScreensNamingTheWinchAndToolTheRunUses) {

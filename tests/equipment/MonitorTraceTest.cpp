@@ -21,6 +21,7 @@ namespace {
 struct Scan {
     qint32 depth;                  // stored, thousandths
     std::vector<qint32> channels;  // channel 1 (the speed) first
+    qint32 step = 5000;            // time step, 0.0001 s
 };
 
 struct RunLayout {
@@ -31,6 +32,8 @@ struct RunLayout {
     qint16 versionMinor = 31;
     bool sonic = false;
     QString depthUnits = "Metres";
+    qint16 nullValue = -1;
+    QString fileKind;  // the hole header's FileKind; blank when empty
     std::vector<Scan> scans;
     QDateTime modified = QDateTime(QDate(2026, 3, 3), QTime(10, 0));
 };
@@ -67,7 +70,8 @@ class MonitorTraceTest : public TarvikTest {
         rec.FileHeaderRec.DataStart = qint16(runfile::DataStart);
         const int scanSize = 4 * layout.channels + 28;
         rec.FileHeaderRec.ScanLength = scanSize;
-        rec.HoleHeaderRec.NullValue = -1;
+        rec.HoleHeaderRec.NullValue = layout.nullValue;
+        rec.HoleHeaderRec.FileKind = layout.fileKind;
         rec.HoleHeaderRec.DepthUnits = layout.depthUnits;
         if (layout.sonic) {
             rec.HoleHeaderRec.ToolType = "SONIC";
@@ -84,7 +88,7 @@ class MonitorTraceTest : public TarvikTest {
         for (const Scan& s : layout.scans) {
             RecordWriter w(scanSize);
             w.i32(0, s.depth);
-            w.i32(4, 5000);
+            w.i32(4, s.step);
             for (size_t k = 0; k < s.channels.size(); ++k) w.i32(8 + 4 * int(k), s.channels[k]);
             bytes += w.bytes();
         }
@@ -323,6 +327,52 @@ TEST_F(MonitorTraceTest, AValueOfMinusOneIsNoGap) {
     smoothMonitorValues(means, 3);
     EXPECT_NE(means[1], -1.0f);
     EXPECT_FLOAT_EQ(means[1], -1.0f);
+}
+
+// A point is without data (-1) where the run has none by the one rule every reader of the file
+// keeps: its null, an earlier Ruvo conversion's no data, and every sensor of a scan whose time step
+// is not above 0, whatever it holds; where the run has a value, the trace has it.
+TEST_F(MonitorTraceTest, APointIsWithoutDataWhereTheRunHasNone) {
+    const struct {
+        const char* what;
+        qint32 step;   // of the middle scan
+        qint32 value;  // its sensor's Long
+        bool converted;
+        float traced;
+    } cases[] = {
+        {"a value", 5000, 200, false, 2.0f},
+        {"the null", 5000, -1, false, MonitorNoData},
+        {"a time step of 0", 0, 200, false, MonitorNoData},
+        {"a time step below 0", -3, 200, false, MonitorNoData},
+        {"an earlier conversion's no data", 5000, -999900, true, MonitorNoData},
+        {"that number in a recorded run", 5000, -999900, false, -9999.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunLayout layout("BH1_GAMMA_01.trv");
+        layout.scans = {
+            {10000, {100, 100, 7}}, {11000, {100, c.value, 7}, c.step}, {12000, {100, 300, 7}}};
+        if (c.converted) {
+            layout.nullValue = -9999;
+            layout.fileKind = "OLD RUVO";
+        }
+        MonitorTraceState& m = monitorTraceState();
+        m.MonitorFile = writeRun(layout);
+        LoadMonitorData(2, 1);
+        const std::vector<float> v = traceValues();
+        ASSERT_EQ(v.size(), 3u);
+        EXPECT_EQ(v[0], 1.0f);
+        EXPECT_EQ(v[1], c.traced);
+        EXPECT_EQ(v[2], 3.0f);
+        // Smoothed, a point without data makes a gap of every window it is in; a value is meant.
+        LoadMonitorData(2, 3);
+        const float smoothed = traceValues()[1];
+        if (c.traced == MonitorNoData) {
+            EXPECT_EQ(smoothed, MonitorNoData);
+        } else {
+            EXPECT_FLOAT_EQ(smoothed, (4.0f + c.traced) / 3);
+        }
+    }
 }
 
 TEST_F(MonitorTraceTest, LoadedTraceIsSmoothedAfterItIsTurnedOver) {

@@ -5,6 +5,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QProgressBar>
@@ -23,6 +24,7 @@
 #include "platform/BinaryFile.h"
 #include "platform/Clock.h"
 #include "platform/Format.h"
+#include "support/FailingDisk.h"
 #include "support/LoggedLines.h"
 #include "support/ScreenRecorders.h"
 #include "support/TarvikTest.h"
@@ -152,6 +154,31 @@ TEST_F(OldFileWindowsTest, CalibrationUpgradeWindowConvertsTheFileOnOk) {
     const std::vector<CalibrationRecord> records = readCalibrationRecords(file);
     ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records[2].PointCounts(1), 300.0f);
+}
+
+// A disk that refuses the converted file part-way (full, or a file past the size this user may
+// write) ends nothing: OK says once which file and why, the file stays in the older layout byte
+// for byte with nothing kept beside it, and the window stays with OK to convert again once there
+// is room.
+TEST_F(OldFileWindowsTest, ACalibrationUpgradeTheDiskRefusesIsToldAndCanBeDoneAgain) {
+    using namespace testing_support;
+    writeOldCalibrations(3);
+    const QByteArray old = platform::readWholeFile(calibrationFilePath());
+    frmOLDCalibrations& w = frmOLDCalibrations::instance();
+    for (const Refusal r : kRefusals) {
+        SCOPED_TRACE(refusalName(r));
+        expectRefusalToldOnce(msgbox, r, 1000,
+                              "The calibration file " +
+                                  QDir::toNativeSeparators(calibrationFilePath()) +
+                                  " is not converted: " + refusalWords(r) + ".",
+                              platform::programFolder(), [&] { w.comOK.Click(); });
+        EXPECT_EQ(platform::readWholeFile(calibrationFilePath()), old);
+        ASSERT_TRUE(frmOLDCalibrations::isLoaded());
+        EXPECT_TRUE(w.comOK.Enabled());
+    }
+    w.comOK.Click();
+    EXPECT_FALSE(frmOLDCalibrations::isLoaded());
+    EXPECT_EQ(calibrationFileVersion(), 201.0);
 }
 
 // A file of the older layout whose version was never written (its field zero-filled) is

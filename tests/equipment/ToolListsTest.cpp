@@ -2,6 +2,7 @@
 // removing user equipment, on real files in the test's program folder.
 
 #include <QComboBox>
+#include <QDir>
 
 #include "platform/Controls.h"
 
@@ -15,6 +16,7 @@
 #include "platform/SBList.h"
 #include "platform/SharedState.h"
 #include "setup/SetupModel.h"
+#include "support/FailingDisk.h"
 #include "support/LoggedLines.h"
 #include "support/TarvikTest.h"
 
@@ -314,6 +316,26 @@ TEST_F(ToolLists, FirstAddMakesTheUserFileFromTheFactoryHeader) {
     EXPECT_EQ(lastOf(userWinches()).SerialNumber.trimmed(), "W-2");
     EXPECT_EQ(lastOf(userWinches()).WinchID.trimmed(), "W1000");
     EXPECT_EQ(lastOf(userTools()).ToolID.trimmed(), "K101");
+}
+
+// A disk that refuses the user database part-way (full, or a file past the size this user may
+// write) ends nothing: the add says once which file and why, the database stays byte for byte as
+// it was, and the same add goes through once there is room.
+TEST_F(ToolLists, AnAddTheDiskRefusesIsToldOnceAndLeavesTheDatabase) {
+    using namespace testing_support;
+    addusertool(2, "TC-0042");
+    ASSERT_EQ(userTools().size(), 1u);
+    for (const Refusal r : kRefusals) {
+        SCOPED_TRACE(refusalName(r));
+        expectRefusalToldOnce(msgbox, r, 4096,
+                              "Your tools and winches database " +
+                                  QDir::toNativeSeparators(userDatabasePath()) +
+                                  " is not written: " + refusalWords(r) + ".",
+                              platform::programFolder(), [&] { addusertool(3, "G-1"); });
+    }
+    addusertool(3, "G-1");
+    ASSERT_EQ(userTools().size(), 2u);
+    EXPECT_EQ(lastOf(userTools()).SerialNumber.trimmed(), "G-1");
 }
 
 TEST_F(ToolLists, FirstWinchAddMakesAUserFileWithNoTools) {

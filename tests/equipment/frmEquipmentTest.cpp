@@ -140,6 +140,7 @@ class frmEquipmentTest : public TarvikTest {
         for (size_t i = 0; i < values.size(); ++i) {
             RecordWriter w(36);
             w.i32(0, qint32(10000 + 1000 * i));
+            w.i32(4, 1000);  // a time step: the scan holds readings
             w.i32(8, 100);
             w.i32(12, values[i]);
             bytes += w.bytes();
@@ -392,17 +393,86 @@ TEST_F(frmEquipmentTest, TheWindowOfALargeToolShowsBeforeItsListingFills) {
             listed = frmEquipment::instance().filedet->CurrentY();
         },
         Qt::QueuedConnection);
-    showAnd([&](frmEquipment& w) {
+    modal.expect("frmEquipment", [](QDialog& d) {
+        auto& w = static_cast<frmEquipment&>(d);
         EXPECT_EQ(w.lbcalibration.Caption(), "Tool is FULLY calibrated");
         QStringList names;
         for (int s = 1; s <= 20; ++s) names << "FAR RESISTIVITY " + QString::number(s);
         EXPECT_EQ(w.optsensors[1].Caption(), names.join(", "));
         EXPECT_GT(w.filedet->CurrentY() / w.filedet->TextHeight("0"), 1400);
-        w.comyes.Click();
+        // No run file holds a mode of twenty sensors: the window is left for the setup.
+        w.comno.Click();
     });
+    modal.expect("frmSetup", [](QDialog&) { frmSetup::instance().comcancel.Click(); });
+    showEquipmentWindow();
+    EXPECT_EQ(modal.pending(), 0);
     ASSERT_TRUE(yielded);
     EXPECT_TRUE(shown) << "the window showed only once its listing was printed";
     EXPECT_EQ(listed, 0);
+}
+
+namespace {
+// The tool of two modes of twenty sensors with its modes cut to `first` and `second` sensors; one
+// mode only when `second` is 0.
+ToolRecord toolOfModes(int first, int second) {
+    ToolRecord t = twoModesOfTwentySensors();
+    t.SensorCount(1) = qint16(first);
+    t.SensorCount(2) = qint16(second);
+    if (second == 0) t.DualMode = 0;
+    return t;
+}
+}  // namespace
+
+// A mode of more sensors than a run file holds is told where the tool is taken for logging, at
+// Yes: no run panel offers a run that Start would refuse only after its banner, with the tool about
+// to be powered. The window stays for the other mode, or No.
+TEST_F(frmEquipmentTest, YesRefusesAModeOfMoreSensorsThanARunFileHolds) {
+    const struct {
+        int first, second;  // sensors of each mode (no second mode: 0)
+        int chosen;         // the mode chosen
+        int refused;        // sensors of the mode told as too many; 0 when Yes takes it
+    } cases[] = {
+        {15, 0, 1, 0},  {16, 0, 1, 16},  {20, 20, 1, 20}, {20, 20, 2, 20},
+        {15, 20, 1, 0}, {15, 20, 2, 20}, {20, 15, 2, 0},  {20, 15, 1, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString("modes of %1 and %2 sensors, mode %3 chosen")
+                         .arg(c.first)
+                         .arg(c.second)
+                         .arg(c.chosen)
+                         .toStdString());
+        chooseEquipment({toolOfModes(c.first, c.second)});
+        equipmentState().ToolModeIndex = 0;
+        screen.panels.clear();
+        screen.winchPanels = 0;
+        if (c.refused > 0)
+            msgbox.expect(vbOK, "The current tool mode has " + QString::number(c.refused) +
+                                    " sensors.\r\nA run file holds at most 15 sensors, so this "
+                                    "mode cannot be recorded.");
+        bool stayed = false;
+        modal.expect("frmEquipment", [&](QDialog& d) {
+            auto& w = static_cast<frmEquipment&>(d);
+            w.optsensors[c.chosen - 1].setValue(true);
+            w.comyes.Click();
+            stayed = frmEquipment::isLoaded() && w.isVisible();
+            if (stayed) w.comno.Click();
+        });
+        if (c.refused > 0)
+            modal.expect("frmSetup", [](QDialog&) { frmSetup::instance().comcancel.Click(); });
+        showEquipmentWindow();
+        EXPECT_EQ(modal.pending(), 0);
+        EXPECT_EQ(msgbox.pending(), 0);
+        if (c.refused > 0) {
+            EXPECT_EQ(msgbox.last().title, "Data error");
+            EXPECT_TRUE(stayed) << "the window went with the refusal";
+            EXPECT_TRUE(screen.panels.empty());
+            EXPECT_EQ(screen.winchPanels, 0);
+        } else {
+            EXPECT_FALSE(stayed);
+            EXPECT_EQ(screen.panels.size(), 1u);
+            EXPECT_EQ(equipmentState().ToolModeIndex, c.chosen);
+        }
+    }
 }
 
 TEST_F(frmEquipmentTest, FluidSamplerHasNoOptionsAndOnlyItsButton) {
@@ -626,6 +696,29 @@ TEST_F(frmEquipmentTest, LeftWithoutAnAnswerAfterAToolChangeTheRunIsPreparedForT
         EXPECT_TRUE(screen.leftUnanswered[0].second);
         EXPECT_EQ(screen.leftUnanswered[0].first.StatusPanel3, setupModel().ToolID.Text() + " ");
         EXPECT_EQ(screen.panels.size(), 1u) << "only Yes shows the run panel";
+        screen.panels.clear();
+    }
+}
+
+// Left without an answer with such a mode chosen, the window leaves no run to start either, and
+// says why: the run panel of the mode accepted before goes, as under the warning.
+TEST_F(frmEquipmentTest, LeftWithoutAnAnswerInAModeOfTooManySensorsNoRunIsLeftToStart) {
+    for (const LeaveWithoutAnswer& c : waysToLeaveWithoutAnswer()) {
+        SCOPED_TRACE(c.how);
+        chooseEquipment({toolOfModes(15, 20)});
+        showAnd([](frmEquipment& w) { w.comyes.Click(); });
+        ASSERT_EQ(screen.panels.size(), 1u);
+        screen.hidden = 0;
+        screen.leftUnanswered.clear();
+        msgbox.expect(vbOK, "The current tool mode has 20 sensors.");
+        showAnd([&](frmEquipment& w) {
+            w.optsensors[1].setValue(true);
+            c.leave(w);
+        });
+        EXPECT_EQ(msgbox.pending(), 0);
+        EXPECT_FALSE(frmEquipment::isLoaded());
+        EXPECT_EQ(screen.hidden, 1);
+        EXPECT_TRUE(screen.leftUnanswered.empty());
         screen.panels.clear();
     }
 }

@@ -6,14 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QDirIterator>
-#include <QFile>
 #include <QRegularExpression>
 #include <QString>
-#include <QStringList>
 
 #include "SourceCode.h"
-#include "support/BuildPaths.h"
 
 namespace {
 
@@ -31,22 +27,13 @@ bool isTheOneWay(const QString& path) {
 }  // namespace
 
 TEST(EventHandlers, EveryHandlerIsConnectedThroughTheEventTrap) {
-    const QString src = testing_support::sourceDir() + "/src";
-    int files = 0;
-    QDirIterator it(src, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString full = it.next();
-        const QString path = QDir(src).relativeFilePath(full);
-        QFile f(full);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << full.toStdString();
-        ++files;
-        if (isTheOneWay(path)) continue;
-        for (int line : untrappedConnections(QString::fromUtf8(f.readAll())))
+    layout_check::eachSourceFile([](const QString& path, const QString& text) {
+        if (isTheOneWay(path)) return;
+        for (int line : untrappedConnections(text))
             ADD_FAILURE() << "src/" << path.toStdString() << ":" << line
                           << " connects a handler past the event trap: use platform::onEvent "
                              "or platform::afterThisEvent";
-    }
-    EXPECT_GT(files, 50) << "source tree not found under " << src.toStdString();
+    });
 }
 
 // The check itself, on made-up code, so that a rule that never fires is seen.

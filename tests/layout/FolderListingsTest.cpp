@@ -31,19 +31,17 @@ std::vector<int> ownNameConversions(const QString& text) {
 }  // namespace
 
 TEST(FolderListings, EveryFolderIsListedAndEveryNameConvertedInOnePlace) {
-    const std::vector<layout_check::SourceText> sources = layout_check::sourceTexts();
-    for (const layout_check::SourceText& s : sources) {
-        if (s.path != "platform/FolderEntries.cpp")
-            for (int line : ownListings(s.text))
-                ADD_FAILURE() << "src/" << s.path.toStdString() << ":" << line
+    layout_check::eachSourceFile([](const QString& file, const QString& text) {
+        if (file != "platform/FolderEntries.cpp")
+            for (int line : ownListings(text))
+                ADD_FAILURE() << "src/" << file.toStdString() << ":" << line
                               << " lists a folder itself: use platform::folderEntries "
                                  "(or folderFiles, folderNames, filesUnder)";
-        for (int line : ownNameConversions(s.text))
-            ADD_FAILURE() << "src/" << s.path.toStdString() << ":" << line
+        for (int line : ownNameConversions(text))
+            ADD_FAILURE() << "src/" << file.toStdString() << ":" << line
                           << " converts a name by Qt's own codec: use platform::nameBytes or "
                              "platform::nameText";
-    }
-    EXPECT_GT(sources.size(), 50u) << "source tree not found";
+    });
 }
 
 // The checks themselves, on made-up code, so that a rule that never fires is seen.

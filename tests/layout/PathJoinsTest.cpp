@@ -46,18 +46,16 @@ bool joinsNoPath(const QString& file) {
 }  // namespace
 
 TEST(PathJoins, EveryPathMadeFromANameIsMadeByTheOneJoin) {
-    const std::vector<layout_check::SourceText> sources = layout_check::sourceTexts();
-    for (const layout_check::SourceText& s : sources) {
-        for (int line : qtJoins(s.text))
-            ADD_FAILURE() << "src/" << s.path.toStdString() << ":" << line
+    layout_check::eachSourceFile([](const QString& file, const QString& text) {
+        for (int line : qtJoins(text))
+            ADD_FAILURE() << "src/" << file.toStdString() << ":" << line
                           << " joins a name to a folder with Qt's own join: use "
                              "platform::joinPath";
-        if (joinsNoPath(s.path)) continue;
-        for (int line : handJoins(s.text))
-            ADD_FAILURE() << "src/" << s.path.toStdString() << ":" << line
+        if (joinsNoPath(file)) return;
+        for (int line : handJoins(text))
+            ADD_FAILURE() << "src/" << file.toStdString() << ":" << line
                           << " joins a name to a folder by hand: use platform::joinPath";
-    }
-    EXPECT_GT(sources.size(), 50u) << "source tree not found";
+    });
 }
 
 // The check itself, on made-up code, so that a rule that never fires is seen.

@@ -1,6 +1,8 @@
 #pragma once
 // What the layout checks read of a source file: its code alone.
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -84,24 +86,25 @@ inline std::vector<int> codeLinesMatching(const QString& text, const QRegularExp
     return lines;
 }
 
-// One file of src/ (any kind: .cpp, .h, ...), by its path within src/ ("platform/Paths.cpp").
-struct SourceText {
-    QString path;
-    QString text;
-};
-
-// Every file of the real source tree's src/; the checks that read it fail when it holds few.
-inline std::vector<SourceText> sourceTexts() {
-    std::vector<SourceText> out;
+// Calls visit(file, text) with every file of the real source tree's src/ folder: its path from
+// there ("datafiles/NoData.h") and its text. A file that cannot be read fails the test; so does a
+// tree of so few files that it was not found.
+template <class Visit>
+void eachSourceFile(Visit visit) {
     const QString src = testing_support::sourceDir() + "/src";
+    int files = 0;
     QDirIterator it(src, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString full = it.next();
         QFile f(full);
-        if (f.open(QIODevice::ReadOnly))
-            out.push_back({QDir(src).relativeFilePath(full), QString::fromUtf8(f.readAll())});
+        if (!f.open(QIODevice::ReadOnly)) {
+            ADD_FAILURE() << full.toStdString() << " cannot be read";
+            continue;
+        }
+        ++files;
+        visit(QDir(src).relativeFilePath(full), QString::fromUtf8(f.readAll()));
     }
-    return out;
+    EXPECT_GT(files, 50) << "source tree not found under " << src.toStdString();
 }
 
 }  // namespace layout_check

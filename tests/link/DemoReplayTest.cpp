@@ -201,6 +201,53 @@ TEST_F(DemoReplayTest, AStoredNullRepeatsTheChannelsLastReplayedValues) {
     }
 }
 
+// A scan whose time step is 0 has no sensor readings, whatever its sensors hold: every channel
+// keeps its last replayed values, as every reader of the file takes it; so does an earlier Ruvo
+// conversion's no data (-999900), and that number is a value in a recorded run.
+TEST_F(DemoReplayTest, ASensorWithoutDataByTheFilesRuleKeepsItsLastReplayedValues) {
+    const struct {
+        const char* what;
+        qint32 step;     // scan 2's time step
+        qint32 value;    // scan 2's sensor 2 as stored (4.00 as recorded)
+        bool converted;  // the file's header says it was converted from a Ruvo log
+        float raw2;      // sensor 2 after scan 2
+    } cases[] = {
+        {"a reading", 1000, 400, false, 4.0f},
+        {"a time step of 0", 0, 400, false, 3.0f},
+        {"a time step below 0", -5, 400, false, 3.0f},
+        {"the null", 1000, -1, false, 3.0f},
+        {"an earlier conversion's no data", 1000, -999900, true, 3.0f},
+        {"that number in a recorded run", 1000, -999900, false, -9999.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = recordDemo({10.0f, 10.05f, 10.1f});
+        QByteArray bytes = platform::readWholeFile(path);
+        const qint64 scan2 = runfile::DataStart + headerOf(path).ScanLength;
+        RecordWriter w(4);
+        w.i32(0, c.step);
+        bytes.replace(int(scan2 + 4), 4, w.bytes());
+        w.i32(0, c.value);
+        bytes.replace(int(scan2 + 12 + 4), 4, w.bytes());  // depth, time step, speed, sensor 1
+        if (c.converted) {
+            RunHoleHeader hole = holeOf(path);
+            hole.NullValue = -9999;
+            hole.FileKind = "OLD RUVO";
+            bytes.replace(runfile::HoleHeaderOffset, runfile::HoleHeaderSize, hole.toBytes());
+        }
+        platform::replaceFileAtomically(path, bytes);
+        DecodedScan& s = decodedScan();
+        replay();
+        ASSERT_FLOAT_EQ(s.ScanRaw(2), 3.0f);
+        replay();
+        EXPECT_FLOAT_EQ(s.ScanRaw(2), c.raw2);
+        EXPECT_FLOAT_EQ(s.ScanCalibrated(2), 10 + c.raw2);
+        // Sensor 3 of the same scan reads on unless the scan has no readings at all.
+        EXPECT_FLOAT_EQ(s.ScanRaw(3), c.step > 0 ? 5.5f : 4.5f);
+        QFile::remove(path);
+    }
+}
+
 TEST_F(DemoReplayTest, AFileGoneMidReplayEndsTheDemonstrationWithAMessage) {
     struct Case {
         const char* what;

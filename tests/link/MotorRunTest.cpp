@@ -44,13 +44,15 @@ TEST(MotorRun, TheCaliperPowerBandFollowsTheCableLength) {
 }
 
 // A run the box ended says which movement is not confirmed, and why: the box went quiet or
-// failed, or it broke off a scan and went on sending.
+// failed, it broke off a scan and went on sending, or it sent a status other than its idle one,
+// named with what its error bits mean.
 TEST(MotorRun, AMovementTheBoxEndedIsNotConfirmedWithItsReason) {
     using F = MotorRunFailure;
     const struct {
         A action;
         F failure;
         const char* text;
+        int status = 0;
     } cases[] = {
         {A::Open, F::NoAnswer, "Caliper opening NOT confirmed - the box stopped answering"},
         {A::Close, F::NoAnswer, "Caliper closing NOT confirmed - the box stopped answering"},
@@ -60,8 +62,18 @@ TEST(MotorRun, AMovementTheBoxEndedIsNotConfirmedWithItsReason) {
         {A::Close, F::BrokenScan, "Caliper closing NOT confirmed - the box broke off a scan"},
         {A::Reset, F::BrokenScan, "Striker reset NOT confirmed - the box broke off a scan"},
         {A::TakeSample, F::BrokenScan, "Sample NOT confirmed - the box broke off a scan"},
+        {A::Open, F::Status,
+         "Caliper opening NOT confirmed - the box sent status 147 (Vek has not got block)", 147},
+        {A::Close, F::Status, "Caliper closing NOT confirmed - the box sent status 129", 129},
+        {A::Reset, F::Status,
+         "Striker reset NOT confirmed - the box sent status 219 (Vek has not got block, Vek "
+         "Data Check sum error, Vek Command error)",
+         219},
+        {A::TakeSample, F::Status,
+         "Sample NOT confirmed - the box sent status 149 (Vek receiver has timed out)", 149},
     };
-    for (const auto& c : cases) EXPECT_EQ(motorNotConfirmedText(c.action, c.failure), c.text);
+    for (const auto& c : cases)
+        EXPECT_EQ(motorNotConfirmedText(c.action, c.failure, c.status), c.text);
 }
 
 class MotorGraphTest : public ::testing::Test {

@@ -15,7 +15,7 @@ using testing_support::FileSizeLimit;
 class BinaryFileTest : public TarvikTest {};
 
 // A write the disk cannot take is a fault at the write, never a success that loses the bytes
-// when the file is closed: a scan appended to a run file, a report in the errors file.
+// when the file is closed: a scan appended to a run file, a file replaced whole.
 TEST_F(BinaryFileTest, AWriteTheDiskCannotHoldIsAFault) {
     const QString path = platform::joinPath(root(), "full.trv");
     const QByteArray bytes(300, 'x');
@@ -34,7 +34,6 @@ TEST_F(BinaryFileTest, AWriteTheDiskCannotHoldIsAFault) {
              platform::BinaryFile f(path, platform::BinaryFile::Create);
              f.append(bytes);
          }},
-        {"text lines", [&] { platform::appendTextLines(path, {QString(bytes)}); }},
         {"whole-file replace", [&] { platform::replaceFileAtomically(path, bytes); }},
     };
     for (const Case& c : cases) {
@@ -49,7 +48,7 @@ TEST_F(BinaryFileTest, AWriteTheDiskCannotHoldIsAFault) {
         // With room again the same write goes through.
         QFile::remove(path);
         EXPECT_EQ(faultNumberOf(c.write), 0);
-        EXPECT_EQ(QFile(path).size(), c.what == std::string("text lines") ? 302 : 300);
+        EXPECT_EQ(QFile(path).size(), 300);
     }
 }
 

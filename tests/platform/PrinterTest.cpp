@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "platform/Printer.h"
+#include "support/FailingDisk.h"
 #include "support/PdfText.h"
 #include "support/TarvikTest.h"
 
@@ -174,6 +175,42 @@ TEST_F(PrinterTest, APdfThatDoesNotEndWellLeavesNoFileAndTheEarlierPrintoutWhole
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), earlier);
     EXPECT_EQ(QDir(root() + "/Printouts").entryList(QDir::Files), QStringList{"Tarvik - BH1.pdf"});
+}
+
+// A disk that takes only part of the PDF (here a limit on the size of any file this user may
+// write, which the PDF writer itself meets): the writer says nothing of it, so the job checks the
+// file it wrote is whole before it takes the printout's name. EndDoc refuses, saying why; the
+// earlier printout of that name stays whole and nothing else is left; with room the same
+// document is printed.
+TEST_F(PrinterTest, APdfTheDiskCutsShortIsRefusedWithTheReasonAndLeavesNothing) {
+    const QString folder = root() + "/Printouts/";
+    auto print = [&](int lines) {
+        auto job = CreateDC(currentPrinter());
+        EXPECT_TRUE(job->StartDoc("Tarvik - BH1"));
+        EXPECT_TRUE(job->StartPage());
+        job->canvas().SelectObject(arialPixels(40));
+        for (int i = 0; i < lines; ++i)
+            job->canvas().TextOut(100, 100 + 45 * (i % 120), "Line " + QString::number(i));
+        EXPECT_TRUE(job->EndPage());
+        const bool ended = job->EndDoc();
+        return std::make_pair(ended, job->outputRefused());
+    };
+    ASSERT_TRUE(print(1).first);
+    const QString earlier = folder + "Tarvik - BH1.pdf";
+    const QByteArray earlierBytes = platform::readWholeFile(earlier);
+    const auto before = testing_support::folderSnapshot(folder);
+    {
+        testing_support::FileSizeLimit limit(earlierBytes.size() + 2000);
+        const auto [ended, why] = print(3000);
+        EXPECT_FALSE(ended);
+        EXPECT_EQ(why, "the file would be larger than this user may write");
+    }
+    EXPECT_EQ(testing_support::folderSnapshot(folder), before)
+        << testing_support::namesOf(testing_support::folderSnapshot(folder)).toStdString();
+    const auto [ended, why] = print(3000);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(why, "");
+    EXPECT_GT(QFileInfo(folder + "Tarvik - BH1 (2).pdf").size(), earlierBytes.size() + 2000);
 }
 
 // The pages are drawn into a file of the job's own: a user's file of the name the job would have

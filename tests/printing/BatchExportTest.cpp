@@ -10,6 +10,7 @@
 #include "platform/BinaryFile.h"
 #include "printing/BatchExport.h"
 #include "printing/LasExportList.h"
+#include "support/FailingDisk.h"
 
 namespace {
 
@@ -384,7 +385,7 @@ TEST_F(BatchExportTest, TheZeroScansNoteShowsOnlyForAFileWithoutScans) {
              // Where its LAS file would go.
              ASSERT_TRUE(QDir().mkdir(lasFileOf(projectFile(name))));
          },
-         "Reject\\t Not written", false},
+         "Reject\\t Not written - its name is held by a folder", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -398,6 +399,38 @@ TEST_F(BatchExportTest, TheZeroScansNoteShowsOnlyForAFileWithoutScans) {
         EXPECT_EQ(done[1], QString(c.file) + "\\t  " + c.row);
         EXPECT_EQ(batchExportState().rejectNote, c.note);
     }
+}
+
+// A disk that refuses the LAS files part-way (full, or a file past the size this user may write)
+// ends nothing: each file's row says it was not written and why, no message stops the batch, no
+// LAS file is left cut short, and the same batch exports every file once there is room.
+TEST_F(BatchExportTest, FilesTheDiskRefusesAreRejectedWithTheReason) {
+    using namespace testing_support;
+    record("BH1_GAMMA_01.trv", 10.0f, 400);
+    record("BH1_GAMMA_02.trv", 10.0f, 400);
+    for (const Refusal r : kRefusals) {
+        SCOPED_TRACE(refusalName(r));
+        batchExportState() = BatchExportState{};
+        prepare(1, {"BH1_GAMMA_01.trv", "BH1_GAMMA_02.trv"}, {"S4 \\t   CPS\\t   None"});
+        const auto before = folderSnapshot(projectDir());
+        {
+            RefusingDisk disk(r, 4096);
+            EXPECT_NO_THROW(exportBatchFiles(status));
+        }
+        const QString reject = "\\t  Reject\\t Not written - " + refusalWords(r);
+        EXPECT_EQ(rows(batchExportState().proclist),
+                  QStringList({"BH1_GAMMA_01.trv" + reject, "BH1_GAMMA_02.trv" + reject}));
+        EXPECT_EQ(folderSnapshot(projectDir()), before)
+            << namesOf(folderSnapshot(projectDir())).toStdString();
+        EXPECT_TRUE(msgbox.shown().empty()) << msgbox.transcript().toStdString();
+    }
+    batchExportState() = BatchExportState{};
+    prepare(1, {"BH1_GAMMA_01.trv", "BH1_GAMMA_02.trv"}, {"S4 \\t   CPS\\t   None"});
+    exportBatchFiles(status);
+    const QStringList done = rows(batchExportState().proclist);
+    ASSERT_EQ(done.size(), 2);
+    for (const QString& row : done) EXPECT_TRUE(row.contains("\\t  Done\\t ")) << row.toStdString();
+    EXPECT_GT(QFileInfo(lasFileOf(projectFile("BH1_GAMMA_02.trv"))).size(), 4096);
 }
 
 // The first file to process builds the log list. Damaged, gone or turned time-based after it was

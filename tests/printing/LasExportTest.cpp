@@ -1,7 +1,7 @@
 #include "LasExportFixture.h"
 #include "platform/BinaryFile.h"
 #include "platform/SystemInfo.h"
-#include "support/FileSizeLimit.h"
+#include "support/FailingDisk.h"
 #include "support/FolderInputs.h"
 
 namespace {
@@ -288,29 +288,42 @@ TEST_F(LasExportTest, RefusesWhatItCannotExportAndWritesNothing) {
     }
 }
 
-// A disk that fills halfway through: the old LAS stays as it was, nothing else is left behind and
-// the export says why.
+// A disk that fills halfway through (full, or a file past the size this user may write): the old
+// LAS stays as it was, nothing else is left behind and the export says why in words; once there
+// is room the same export writes the whole file.
 TEST_F(LasExportTest, AWriteThatFailsMidwayLeavesTheOldFile) {
+    using namespace testing_support;
     scansEvery(10.0, 60.0, 0.05);
     values(2, [](int n) { return n; });
     tick("Gamma", "CPS", 2);
     range(10.0f, 60.0f);
-    {
-        QFile old(lasFileOf(runFile));
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("the earlier export\r\n");
-    }
-    LasExportOutcome out;
-    {
-        testing_support::FileSizeLimit limit(16384);
-        out = exportNow();
-    }
+    const LasExportOutcome clean = exportNow();
+    ASSERT_TRUE(clean.written);
+    const QByteArray whole = platform::readWholeFile(lasFileOf(runFile));
+    ASSERT_GT(whole.size(), 16384);
+    for (const Refusal r : kRefusals) {
+        SCOPED_TRACE(refusalName(r));
+        {
+            QFile old(lasFileOf(runFile));
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            old.write("the earlier export\r\n");
+        }
+        LasExportOutcome out;
+        {
+            RefusingDisk disk(r, 16384);
+            EXPECT_NO_THROW(out = exportNow());
+        }
 
-    EXPECT_FALSE(out.written) << out.length;
-    EXPECT_TRUE(out.message.startsWith("Not written: BH1_GAMMA_01.LAS - "))
-        << out.message.toStdString();
-    EXPECT_EQ(platform::readWholeFile(lasFileOf(runFile)), QByteArray("the earlier export\r\n"));
-    EXPECT_EQ(QDir(root() + "/Proj").entryList(QDir::Files), QStringList({"BH1_GAMMA_01.LAS"}));
+        EXPECT_FALSE(out.written) << out.length;
+        EXPECT_EQ(out.message, "Not written: BH1_GAMMA_01.LAS - " + refusalWords(r));
+        EXPECT_EQ(platform::readWholeFile(lasFileOf(runFile)),
+                  QByteArray("the earlier export\r\n"));
+        EXPECT_EQ(QDir(root() + "/Proj").entryList(QDir::Files), QStringList({"BH1_GAMMA_01.LAS"}));
+
+        const LasExportOutcome again = exportNow();
+        EXPECT_TRUE(again.written);
+        EXPECT_EQ(platform::readWholeFile(lasFileOf(runFile)), whole);
+    }
 }
 
 // A LAS file of the run's name that the user marked read-only keeps its bytes and its mark,

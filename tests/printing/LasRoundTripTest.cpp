@@ -33,6 +33,24 @@ class LasRoundTripTest : public RunFileTest {
         EXPECT_TRUE(out.written) << out.message.toStdString();
         return out;
     }
+    // The lines of the file the export writes from 10 m to `stop` at every scan, with 2 decimals.
+    static QStringList exportedLines(double stop) {
+        LasExportSettings& s = lasExportSettings();
+        s.ExportStart = 10.0;
+        s.ExportStop = stop;
+        s.ExportStep = 1;
+        s.ExportDecimals = 2;
+        RecordedStatus status;
+        const LasExportOutcome out = exportLASfile(status);
+        EXPECT_TRUE(out.written) << out.message.toStdString();
+        return QString::fromLatin1(platform::readWholeFile(out.path)).split("\r\n");
+    }
+    // Its data rows.
+    static QStringList dataRows(const QStringList& lines) {
+        QStringList rows = lines.mid(lines.indexOf(QRegularExpression("^~A.*")) + 1);
+        rows.removeAll(QString());
+        return rows;
+    }
     // Export settings of the counts of S1 and S2 (store logs 3 and 4), S2 filtered over
     // `s2Filter` points.
     static LasExportSettings& tickS1AndS2(int s2Filter) {
@@ -153,22 +171,54 @@ TEST_F(LasRoundTripTest, ARunsValueOfMinusOneIsExportedAsAValueAndItsNoDataAsThe
     f.close();
 
     ASSERT_TRUE(prepareExport(path));
-    LasExportSettings& s = tickS1AndS2(1);
-    s.ExportStart = 10.0;
-    s.ExportStop = 10.25;
-    s.ExportStep = 1;
-    s.ExportDecimals = 2;
-    RecordedStatus status;
-    const LasExportOutcome out = exportLASfile(status);
-    ASSERT_TRUE(out.written) << out.message.toStdString();
-    QStringList rows = QString::fromLatin1(platform::readWholeFile(out.path)).split("\r\n");
-    rows = rows.mid(rows.indexOf(QRegularExpression("^~A.*")) + 1);
-    rows.removeAll(QString());
-    EXPECT_EQ(rows,
+    tickS1AndS2(1);
+    EXPECT_EQ(dataRows(exportedLines(10.25)),
               (QStringList{
                   "       10.00        0.50       -1.00", "       10.05      -1.001       -0.25",
                   "       10.10        0.50       -0.25", "       10.15       -1.00       -1.00",
                   "       10.20        0.50       -1.00", "       10.25        0.50        0.50"}));
+}
+
+// In a run whose null is 0 (a colleague's or a converted file), a standing winch's speed of 0.00 is
+// a value: held apart from the null and exported as one, one thousandth apart from the LAS null's
+// text as every value of its text is; a sensor's stored 0 is that run's no data, and the null.
+TEST_F(LasRoundTripTest, AStandingWinchsSpeedInARunWhoseNullIsZeroIsExportedAsAValue) {
+    giveTool("K120", 2);
+    equipmentState().CurrentToolRec.SensorOffset(1, 1) = 0.0f;
+    const QString path = recordRun("BH-7_GAMMA_01.trv", {10.0f, 10.05f, 10.1f, 10.15f});
+    QByteArray bytes = platform::readWholeFile(path);
+    RunHoleHeader hole = holeOf(path);
+    hole.NullValue = 0;
+    bytes.replace(runfile::HoleHeaderOffset, runfile::HoleHeaderSize, hole.toBytes());
+    const qint32 speed[] = {0, 50, -30, 0};  // a negative speed reads 0 too
+    const qint32 s1[] = {75, 0, 120, 75};
+    for (int n = 0; n < 4; ++n) {
+        qToLittleEndian<qint32>(speed[n], bytes.data() + 26188 + 40 * n + 8);
+        qToLittleEndian<qint32>(s1[n], bytes.data() + 26188 + 40 * n + 12);
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+
+    ASSERT_TRUE(prepareExport(path));
+    const LoadedLogStore& st = loadedLogStore();
+    ASSERT_EQ(st.LoadedNullValue, 0.0f);
+    for (int scan : {1, 3, 4}) {
+        EXPECT_NE(st.logData(1, 2, scan), st.LoadedNullValue) << scan;
+        EXPECT_FLOAT_EQ(st.logData(1, 2, scan), 0.0f) << scan;
+    }
+    LasExportSettings& s = tickS1AndS2(1);
+    s.ExportLogName(2) = "SPEED";
+    s.ExportLogUnits(2) = "M/MIN";
+    s.ExportLogChannel(2) = 2;
+    const QStringList lines = exportedLines(10.15);
+    EXPECT_TRUE(lines.contains("NULL.              0.00         :NULL"))
+        << lines.join('|').toStdString();
+    EXPECT_EQ(dataRows(lines),
+              (QStringList{
+                  "       10.00        0.75       0.001", "       10.05        0.00        0.50",
+                  "       10.10        1.20       0.001", "       10.15        0.75       0.001"}));
 }
 
 // The export of every log of a calibrated 8-sensor run writes more curves than the store holds:

@@ -19,6 +19,7 @@
 #include "printing/PrintNotes.h"
 #include "printing/ProgramLogo.h"
 #include "state/PrintState.h"
+#include "support/FileSizeLimit.h"
 #include "support/PdfText.h"
 #include "support/TarvikTest.h"
 
@@ -306,6 +307,30 @@ TEST_F(PrintNotesTest, ThePdfPrintersPageHoldsFiftyEightLines) {
     EXPECT_EQ(testing_support::pdfInfo(first, "Pages"), "1");
     EXPECT_EQ(testing_support::pdfInfo(second, "Pages"), "2");
     EXPECT_EQ(linkScreen().StatusText, "Notes printed to " + QDir::toNativeSeparators(second));
+}
+
+// A disk that takes only part of the notes' PDF (here the size this user may write) ends
+// nothing: the print says once which file was not written and why, no printout is left cut short
+// under that name or any other, and the same notes print once there is room.
+TEST_F(PrintNotesTest, APdfTheDiskCutsShortIsToldOnceAndLeavesNoPrintout) {
+    ASSERT_TRUE(setCurrentPrinter(kPdfPrinterName));
+    const QString printout = root() + "/Printouts/Tarvik - BH1_notes.pdf";
+    replaceFileAtomically(ps.PrintFileName, lines(300));
+    QDir().mkpath(root() + "/Printouts");
+    {
+        testing_support::FileSizeLimit limit(8000);
+        msgbox.expect(vbOK, "The notes were not printed: " + QDir::toNativeSeparators(printout) +
+                                " could not be written: the file would be larger than this user "
+                                "may write.");
+        bool printed = true;
+        EXPECT_NO_THROW(printed = printnotes());
+        EXPECT_FALSE(printed);
+        EXPECT_EQ(msgbox.pending(), 0);
+        EXPECT_EQ(msgbox.shown().size(), 1u) << msgbox.transcript().toStdString();
+    }
+    EXPECT_TRUE(QDir(root() + "/Printouts").entryList(QDir::Files | QDir::Hidden).isEmpty());
+    ASSERT_TRUE(printnotes());
+    EXPECT_EQ(testing_support::pdfInfo(printout, "Pages"), "6");
 }
 
 }  // namespace

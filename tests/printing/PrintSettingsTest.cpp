@@ -23,6 +23,7 @@
 #include "printing/PrintWindowModel.h"
 #include "runs/RunFileWriter.h"
 #include "state/PrintState.h"
+#include "support/FailingDisk.h"
 #include "support/FolderInputs.h"
 #include "support/TarvikTest.h"
 
@@ -444,6 +445,36 @@ TEST_F(PrintSettingsTest, ATemplateIsExactlyOneRecordAndItsNameAPlainName) {
     }
 }
 
+// A disk that refuses a template part-way (full, or a file past the size this user may write)
+// ends nothing: the save says once which file and why, the template saved before stays byte for
+// byte, nothing is left beside it, and the same save goes through once there is room.
+TEST_F(PrintSettingsTest, ATemplateTheDiskRefusesIsToldOnceAndSavedAgain) {
+    using namespace testing_support;
+    printedRecord();
+    writeFile();
+    ASSERT_TRUE(GetPreviousPlotValues());
+    ASSERT_TRUE(QDir().mkpath(platform::programFolder()));
+    const QString file = platform::programFolder() + "/Standard.tpr";
+    ASSERT_TRUE(saveprinttemplate("Standard"));
+    const QByteArray saved = platform::readWholeFile(file);
+    ASSERT_EQ(saved.size(), 2000);
+    platform::replaceFileAtomically(file, "an earlier template");
+    for (const Refusal r : kRefusals) {
+        SCOPED_TRACE(refusalName(r));
+        expectRefusalToldOnce(
+            msgbox, r, 1000,
+            "The template Standard could not be saved: " + QDir::toNativeSeparators(file) +
+                " is not written: " + refusalWords(r) + ".",
+            platform::programFolder(), [&] { EXPECT_FALSE(saveprinttemplate("Standard")); });
+    }
+    ASSERT_TRUE(saveprinttemplate("Standard"));
+    PrintSettingsRecord again;
+    again.fromBytes(platform::readWholeFile(file));
+    EXPECT_EQ(again.PrinterName.trimmed(), "Loaded template");
+    EXPECT_EQ(again.LogCount, 5);
+    EXPECT_EQ(platform::readWholeFile(file).size(), saved.size());
+}
+
 // A template marked read-only keeps its bytes and its mark whoever runs the program: the
 // superuser, who may write any file, was saving over it.
 TEST_F(PrintSettingsTest, ATemplateMarkedReadOnlyIsNotSavedOver) {
@@ -537,6 +568,45 @@ TEST_F(PrintSettingsTest, AStoredLogWhoseChannelTheFileHasNotIsToldAndLeftOut) {
     ASSERT_TRUE(GetPreviousPlotValues());
     EXPECT_EQ(ps.PlotLogCount, 4);
     EXPECT_EQ(ps.PlotLogName(1).trimmed(), "Log2");
+}
+
+// Print settings the disk refuses end nothing: a damaged record's copy kept beside that the disk
+// cuts short, and the record itself written in place, are each told once naming the file and the
+// cause, and the print goes on. A copy refused leaves the folder as it was, and the same save
+// then keeps the copy and writes the record once there is room. Both ended the program.
+TEST_F(PrintSettingsTest, PrintSettingsTheDiskRefusesAreToldOnceAndSavedAgain) {
+    using namespace testing_support;
+    LoadLineColours(-1);
+    printedRecord();
+    runFileRecords().RunToolRec.Channels = 3;
+    rec.Logs[1].Channel = 20;
+    const QString path = writeFile();
+    const QByteArray before = fileBytes(path);
+    msgbox.expect(vbOK, "cannot all be used");
+    ASSERT_TRUE(GetPreviousPlotValues());
+    for (const Refusal r : kRefusals) {
+        SCOPED_TRACE(refusalName(r));
+        expectRefusalToldOnce(
+            msgbox, r, 1000,
+            "The print settings could not be saved in BH1_K101_01.trv (" + refusalWords(r) + ").",
+            root(), [&] { EXPECT_FALSE(SavePrintSettings(-1)); });
+    }
+    ASSERT_TRUE(SavePrintSettings(-1));
+    const QStringList kept = QDir(root()).entryList({"BH1_K101_01.trv.damaged-*"});
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(fileBytes(root() + "/" + kept[0]), before);
+
+    // The record, now sound, refused where it stands (a disk that will not take the bytes).
+    for (const int error : {ENOSPC, EIO}) {
+        SCOPED_TRACE(error);
+        FailingDisk disk(0, error);
+        msgbox.expect(vbOK, "The print settings could not be saved in BH1_K101_01.trv (" +
+                                platform::systemErrorText(error) + ").");
+        EXPECT_NO_THROW(EXPECT_FALSE(SavePrintSettings(0)));
+        EXPECT_EQ(msgbox.pending(), 0);
+    }
+    EXPECT_TRUE(SavePrintSettings(0));
+    EXPECT_EQ(QDir(root()).entryList({"BH1_K101_01.trv.damaged-*"}), kept);
 }
 
 TEST_F(PrintSettingsTest, AStoredNumberThatIsNoNumberReadsAsTheWindowShowsAFileNeverPrinted) {

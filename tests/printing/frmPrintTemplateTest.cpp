@@ -21,6 +21,7 @@
 #include "runs/RunFileWriter.h"
 #include "state/PrintState.h"
 #include "support/FolderInputs.h"
+#include "support/FailingDisk.h"
 #include "support/LoggedLines.h"
 #include "support/ScreenRecorders.h"
 #include "support/TarvikTest.h"
@@ -346,6 +347,28 @@ TEST_F(frmPrintTemplateTest, ATemplateOrFileThatCannotBeUsedIsNamedAndNothingCha
     EXPECT_EQ(fileBytes(runFile), before);
 }
 
+// A template loaded into a run file the disk will not take it in is told once naming the file and
+// the cause, the settings in memory stay the run file's own, and it loads once there is room. It
+// ended the program.
+TEST_F(frmPrintTemplateTest, ATemplateTheDiskRefusesToLoadIsToldAndLoadsAgain) {
+    writeTemplate("house", 0.5f, 1.2f);  // the run's own sensor offsets: no report
+    const QByteArray before = fileBytes(runFile);
+    const QByteArray inMemory = runFileRecords().PrintSettingsRec.toBytes();
+    for (const int error : {ENOSPC, EIO}) {
+        SCOPED_TRACE(error);
+        testing_support::FailingDisk disk(0, error);
+        msgbox.expect(vbOK, "The template house could not be loaded into " +
+                                QDir::toNativeSeparators(runFile) + ": " +
+                                platform::systemErrorText(error) + ".");
+        EXPECT_NO_THROW(EXPECT_FALSE(loadTemplate("house")));
+        EXPECT_EQ(msgbox.pending(), 0);
+        EXPECT_EQ(runFileRecords().PrintSettingsRec.toBytes(), inMemory);
+        EXPECT_EQ(fileBytes(runFile), before);
+    }
+    EXPECT_TRUE(loadTemplate("house"));
+    EXPECT_EQ(storedRecord().PrinterName.trimmed(), "Loaded template");
+}
+
 TEST_F(frmPrintTemplateTest, ATemplateThatCannotBeDeletedIsNamed) {
     QDir().mkpath(templateFile("stuck"));  // a folder where the file would be
     msgbox.expect(vbOK, "stuck.tpr cannot be deleted.");
@@ -360,7 +383,7 @@ TEST_F(frmPrintTemplateTest, ATemplateThatCannotBeWrittenIsNamedAndTheWindowStay
     printWindow().comment[0] = "Logged for the client";
     frmPrintTemplate& w = open("SAVE");
     for (int key : {'h', 'o', 'u', 's', 'e'}) w.txname.KeyPress(key);
-    msgbox.expect(vbOK, "house.tpr cannot be written.");
+    msgbox.expect(vbOK, "house.tpr is not written: its name is held by a folder.");
     w.comsave.Click();
     EXPECT_EQ(msgbox.pending(), 0);
     EXPECT_TRUE(frmPrintTemplate::isLoaded());

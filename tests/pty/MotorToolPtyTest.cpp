@@ -148,6 +148,24 @@ TEST_F(MotorToolPtyTest, AStreamThatGoesQuietEndsTheRunUnconfirmedAndPowersDown)
     w.comOK.Click();
 }
 
+// The box's scans carry another status than its idle one from the first on: the run ends by
+// itself and names the status the box sent, which is no box gone quiet.
+TEST_F(MotorToolPtyTest, ABoxThatChangesItsStatusIsNamedByIt) {
+    auto sim = simFor("K160", {"--travel", "3", "--fault", "status=0x93", "--fault-from", "1"});
+    linkState().CaliperOpen = false;
+    linkState().CaliperClosed = true;
+    frmCaliperControl& w = frmCaliperControl::instance();
+    w.Form_Activate();
+    runWithOperatorHand([&] { w.cmdopen.Click(); }, [] {});
+    EXPECT_EQ(w.lbstatus.Caption(),
+              "Caliper opening NOT confirmed - the box sent status 147 (Vek has not got block)");
+    EXPECT_FALSE(linkState().CaliperOpen);
+    EXPECT_TRUE(w.cmdopen.Enabled());
+    EXPECT_TRUE(w.cmdclose.Enabled());
+    ASSERT_TRUE(sim->waitForMotor("motor off"));
+    w.comOK.Click();
+}
+
 // A sampling operation on the line: the trip down following the winch, the sample taken, the trip
 // back up, Close.
 TEST_F(MotorToolPtyTest, ASamplingOperationFollowsTheWinchDownAndBack) {

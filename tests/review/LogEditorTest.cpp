@@ -17,6 +17,7 @@
 #include "review/LogEditor.h"
 #include "review/ReviewPlot.h"
 #include "state/PrintState.h"
+#include "support/FailingDisk.h"
 #include "support/LoggedLines.h"
 
 namespace {
@@ -33,6 +34,27 @@ class LogEditorTest : public ReviewTest {
     void edit(const QString& path) {
         fileManagerState().EditFileName = path;
         EXPECT_TRUE(loadFileForEditing(path));
+    }
+    // S2 of the run shifted by half a step (2.5 cm): the scans (from 0) that then hold `null`.
+    std::vector<size_t> nullsAfterAHalfStepShiftOfS2(const QString& path, qint32 null) {
+        edit(path);
+        msgbox.expect(vbOK);
+        EXPECT_EQ(applySensorShift(3, "S2", "2.5"), RunFileChangeResult::Written);
+        std::vector<size_t> at;
+        const std::vector<qint32> after = scanColumn(path, 4 + 4 * 3);
+        for (size_t s = 0; s < after.size(); ++s)
+            if (after[s] == null) at.push_back(s);
+        return at;
+    }
+    // A run of three sensors at 12 even depths whose scan 5 (from 0) has a time step of 0.
+    QString runWithoutATimeStepAtScan5() {
+        giveTool("K305", 3);
+        const QString path = recordRun("BH1_K305_01.trv", evenDepths(12));
+        QByteArray bytes = fileBytes(path);
+        const RunFileHeader f = headerOf(path);
+        qToLittleEndian<qint32>(0, bytes.data() + f.DataStart + 5 * f.ScanLength + 4);
+        writeBytes(path, bytes);
+        return path;
     }
     static std::vector<float> evenDepths(int n, float from = 10.0f, float step = 0.05f) {
         std::vector<float> d;
@@ -409,13 +431,7 @@ TEST_F(LogEditorTest, ASensorShiftTakesAnEarlierConversionsNoDataForNoData) {
     const RunFileHeader f = headerOf(path);
     qToLittleEndian<qint32>(-999900, bytes.data() + f.DataStart + 5 * f.ScanLength + 16);
     writeBytes(path, bytes);
-    edit(path);
-    msgbox.expect(vbOK);
-    ASSERT_EQ(applySensorShift(3, "S2", "2.5"), RunFileChangeResult::Written);
-    const std::vector<qint32> after = scanColumn(path, 4 + 4 * 3);
-    ASSERT_EQ(after.size(), 12u);
-    for (size_t s = 0; s < after.size(); ++s)
-        EXPECT_EQ(after[s] == -9999, s == 0 || s == 5 || s == 6) << s << " " << after[s];
+    EXPECT_EQ(nullsAfterAHalfStepShiftOfS2(path, -9999), (std::vector<size_t>{0, 5, 6}));
 
     // Undone without the values it replaced (the program closed since) from a file that holds
     // such a no data again at scan 9: it is shifted back as no data too.
@@ -430,6 +446,30 @@ TEST_F(LogEditorTest, ASensorShiftTakesAnEarlierConversionsNoDataForNoData) {
     const std::set<size_t> nulls = {0, 4, 5, 6, 7, 8, 11};
     for (size_t s = 0; s < back.size(); ++s)
         EXPECT_EQ(back[s] == -9999, nulls.count(s) == 1) << s << " " << back[s];
+}
+
+// A scan whose time step is 0 has no readings, whatever it holds: a sensor shift takes its value
+// for no data, as every reader does, so that no value moves from it to a scan that reads.
+TEST_F(LogEditorTest, ASensorShiftTakesAScanWithoutATimeStepForNoData) {
+    const QString path = runWithoutATimeStepAtScan5();
+    EXPECT_EQ(nullsAfterAHalfStepShiftOfS2(path, -1), (std::vector<size_t>{0, 5, 6}));
+}
+
+// A shift that puts a value into a scan without a time step (a whole step down moves scan 5's
+// neighbour into it) is undone exactly all the same: the values it replaced come back as they were.
+TEST_F(LogEditorTest, AShiftIntoAScanWithoutATimeStepIsUndoneExactly) {
+    const QString path = runWithoutATimeStepAtScan5();
+    const std::vector<qint32> before = scanColumn(path, 4 + 4 * 3);
+    edit(path);
+    msgbox.expect(vbOK);
+    ASSERT_EQ(applySensorShift(3, "S2", "5"), RunFileChangeResult::Written);
+    ASSERT_NE(scanColumn(path, 4 + 4 * 3)[5], -1);
+    msgbox.expect(vbOK,
+                  "This operation will UNDO the previous change made to the file\r\n\r\nAre you "
+                  "sure you wish to proceed ?");
+    undoHistoryEntry(1, {"S1", "S2", "S3"}, {2, 3, 4});
+    EXPECT_EQ(scanColumn(path, 4 + 4 * 3), before);
+    EXPECT_EQ(msgbox.pending(), 0);
 }
 
 // A sensor shift by a part of a step in a run in feet (15.24 cm, 500 thousandths of a foot,
@@ -890,6 +930,40 @@ TEST_F(LogEditorTest, AFileThatCannotBeWrittenIsRefusedByNameAndKept) {
     EXPECT_EQ(result, RunFileChangeResult::Refused);
     EXPECT_EQ(fileBytes(path), before);
     EXPECT_EQ(unsavedEdits(2), 1);  // the value stays to be saved
+}
+
+// A disk that refuses the changed run file part-way (full, or a file past the size this user may
+// write) ends nothing: Save says once which file and why, the run file stays byte for byte with
+// nothing left beside it, and the edited value stays to be saved again once there is room.
+TEST_F(LogEditorTest, ASaveTheDiskRefusesIsToldOnceAndTheEditStaysToSaveAgain) {
+    using namespace testing_support;
+    const QString path = openRun("BH1_K305_01.trv", evenDepths(12));
+    const QByteArray before = fileBytes(path);
+    loadedLogStore().setLogData(2, 3, 4, 5.0f);
+    for (const Refusal r : kRefusals) {
+        SCOPED_TRACE(refusalName(r));
+        expectRefusalToldOnce(msgbox, r, 16384,
+                              "The file " + QDir::toNativeSeparators(path) +
+                                  " cannot be written: " + refusalWords(r) + ".",
+                              projectDir(),
+                              [&] { EXPECT_EQ(saveTraceEdits(2), RunFileChangeResult::Refused); });
+        EXPECT_EQ(fileBytes(path), before);
+        EXPECT_EQ(unsavedEdits(2), 1);
+    }
+    ASSERT_EQ(saveTraceEdits(2), RunFileChangeResult::Written);
+    EXPECT_EQ(scanColumn(path, 4 + 4 * 2)[3], 500);
+}
+
+// A run file of the longest name the disk takes is saved as any other: what it is written to
+// before it takes its name fits the disk too.
+TEST_F(LogEditorTest, ARunFileOfTheLongestNameIsSaved) {
+    const QString name = "BH1_K305_" + QString(242, '1') + ".trv";
+    ASSERT_EQ(QFile::encodeName(name).size(), 255);
+    const QString path = openRun(name, evenDepths(12));
+    loadedLogStore().setLogData(2, 3, 4, 5.0f);
+    ASSERT_EQ(saveTraceEdits(2), RunFileChangeResult::Written);
+    EXPECT_EQ(scanColumn(path, 4 + 4 * 2)[3], 500);
+    EXPECT_EQ(QDir(projectDir()).entryList(QDir::Files), QStringList{name});
 }
 
 // A run file marked read-only is left as it is, whoever runs the program: the superuser, whom the

@@ -14,6 +14,7 @@
 #include "platform/PictureBox.h"
 #include "platform/SBList.h"
 #include "review/frmFile.h"
+#include "support/FailingDisk.h"
 #include "support/FolderInputs.h"
 #include "support/NumberBoxCases.h"
 
@@ -111,6 +112,33 @@ TEST_F(MergeRunsTest, ListsEveryLogOfTheHolesDepthRunsOnly) {
     mergeList().MergeRunSelected[2] = 0;
     ASSERT_TRUE(SetMergeParameters(fields));
     EXPECT_EQ(fields.mergeMINdepth, "12.4");
+}
+
+// A disk that refuses the merged file part-way (full, or a file past the size this user may
+// write) ends nothing: the merge says once which file and why, leaves the folder as it was (no
+// merged file of 0 bytes or cut short taking the run number), and keeps the ticks to merge again:
+// once there is room, the same merge writes the file it always writes, under the first number.
+TEST_F(MergeRunsTest, AMergeTheDiskRefusesPartWayIsToldOnceAndCanBeMadeAgain) {
+    using namespace testing_support;
+    makeHole();
+    locateMergeRuns(projectDir(), "BH1");
+    tick({1, 4});
+    clock().setNow(QDateTime(QDate(2026, 4, 1), QTime(14, 5, 0)));
+    for (const Refusal r : kRefusals) {
+        SCOPED_TRACE(refusalName(r));
+        expectRefusalToldOnce(
+            msgbox, r, 16384,
+            "The merged file BH1_mergedlog_01.trv is not written: " + refusalWords(r) + ".",
+            projectDir(), [&] {
+                EXPECT_FALSE(mergeTickedRuns(projectDir(), "BH1", {"10.0", "12.0", "50"}).written);
+            });
+        EXPECT_EQ(mergeList().tickedCount(), 2);
+    }
+    const MergeOutcome again = mergeTickedRuns(projectDir(), "BH1", {"10.0", "12.0", "50"});
+    ASSERT_TRUE(again.written);
+    EXPECT_EQ(again.path, projectFile("BH1_mergedlog_01.trv"));
+    EXPECT_EQ(sha256Of(again.path),
+              "1ea422dbdd92d11eb4d5d6ef01e8033af71207d633559da255b83d3bfbdd16ae");
 }
 
 // A run cut off while a scan was being written ends in part of a scan: its depth range ends at

@@ -3,10 +3,12 @@
 #include <QFile>
 
 #include <limits>
+#include <memory>
 
 #include <gtest/gtest.h>
 
 #include "../datafiles/RunFileFixture.h"
+#include "platform/DrawingRecorder.h"
 #include "platform/ErrorTrap.h"
 #include "platform/PictureBox.h"
 #include "platform/Settings.h"
@@ -93,6 +95,44 @@ class PostProcessingTest : public RunFileTest {
         const QByteArray b = fileBytes(path);
         return scanLongAt(b, channelAt(b, scan, c));
     }
+    // An EAL run of 6 scans whose sums 1 to 4 take in an input without data (the file's null, or
+    // scan 4's time step of 0) and whose sum 5 is beyond a Long; sum 6 is 75.
+    QString ealRunOfFourSumsWithoutDataAndOneOutOfRange() {
+        const QString path = recordTool("K273", 8, 6);
+        storeInputs(path, {100, -50, 25, 0});
+        QByteArray b = fileBytes(path);
+        const qint32 fileNull = holeOf(path).NullValue;
+        const qint32 big = std::numeric_limits<qint32>::max();
+        putScanLongAt(b, channelAt(b, 1, 2), fileNull);
+        putScanLongAt(b, channelAt(b, 2, 5), fileNull);
+        putScanLongAt(b, channelAt(b, 3, 3), fileNull);
+        putScanLongAt(b, channelAt(b, 3, 4), fileNull);
+        putScanLongAt(b, channelAt(b, 4, 0), 0);  // scan 4's time step (channel 0 of the scan)
+        putScanLongAt(b, channelAt(b, 5, 2), big);
+        putScanLongAt(b, channelAt(b, 5, 3), big);
+        platform::replaceFileAtomically(path, b);
+        return path;
+    }
+    // The lines a processing window's message box shows when its Process button has done (after
+    // " Standby ..."), each checked to lie whole within the box.
+    static QStringList shownWhole(platform::PictureBox& box, QPushButton& process) {
+        const auto recorder = std::make_shared<platform::DrawingRecorder>();
+        box.hdc().setRecorder(recorder, "picmessage");
+        process.click();
+        box.hdc().setRecorder(nullptr, QString());
+        QStringList lines;
+        for (const platform::DrawCall& c : recorder->calls("TextOut")) {
+            if (c.text == " Standby ...") {
+                lines.clear();
+                continue;
+            }
+            lines << c.text;
+            EXPECT_LE(box.TextWidth(c.text) + c.args[0], box.ScaleWidth()) << c.text.toStdString();
+            EXPECT_LE(box.TextHeight(c.text) + c.args[1], box.ScaleHeight())
+                << c.text.toStdString();
+        }
+        return lines;
+    }
     // Stores the given Longs in channels 2 onwards of every scan, in a file of this version.
     static void storeInputs(const QString& path, const std::vector<qint32>& inputs,
                             qint16 major = 2, qint16 minor = 31) {
@@ -124,7 +164,7 @@ TEST_F(PostProcessingTest, ElkResultsOfATwentyScanRunAreAlikeInOldAndNewFiles) {
         ASSERT_EQ(processElkFile(path, ElkParameters{}, count), RunFileChangeResult::Written)
             << msgbox.transcript().toStdString();
         EXPECT_EQ(count.scans, 20);
-        EXPECT_EQ(count.nulls, 0);
+        EXPECT_EQ(count.withoutData + count.outOfRange, 0);
         const qint32 scan1[] = {-21921, 99305, -28420, 549879, 419272};
         const qint32 scan20[] = {-1993, 9028, -39278, 46154, 57440210};
         for (int c = 6; c <= 10; ++c) {
@@ -148,7 +188,7 @@ TEST_F(PostProcessingTest, ElkResultsThatAreNoNumberAreStoredAsTheFileNullAndCou
     ASSERT_EQ(processElkFile(path, ElkParameters{}, count), RunFileChangeResult::Written);
     EXPECT_EQ(count.scans, 20);
     // The quadrature components are 0; logK, the porosity and the resistivity have no value.
-    EXPECT_EQ(count.nulls, 60);
+    EXPECT_EQ(count.outOfRange, 60);
     const qint32 fileNull = holeOf(path).NullValue;
     for (int s : {1, 20}) {
         EXPECT_EQ(value(path, s, 6), 0);
@@ -169,7 +209,10 @@ TEST_F(PostProcessingTest, AnInputWithNoReadingGivesNullResultsWhereverItIsSumme
     PostProcessCount count;
     ASSERT_EQ(processElkFile(elk, ElkParameters{}, count), RunFileChangeResult::Written);
     // Scans 1 to 10 sum scan 10 into Q2 and all that follows from it; Q1 does not take it in.
-    EXPECT_EQ(count.nulls, 40);
+    EXPECT_EQ(count.withoutData, 40);
+    EXPECT_EQ(count.outOfRange, 0);
+    EXPECT_EQ(postProcessedText(count),
+              " Processed 20 data points, 40 results of inputs without data stored as null");
     EXPECT_EQ(value(elk, 1, 6), -21921);
     for (int c = 7; c <= 10; ++c) EXPECT_EQ(value(elk, 10, c), fileNull) << c;
     const qint32 scan20[] = {-1993, 9028, -39278, 46154, 57440210};
@@ -178,8 +221,23 @@ TEST_F(PostProcessingTest, AnInputWithNoReadingGivesNullResultsWhereverItIsSumme
     const QString eal = recordTool("K273", 8, 2);
     storeInputs(eal, {100, fileNull, 25, 0});
     ASSERT_EQ(processEalFile(eal, count), RunFileChangeResult::Written);
-    EXPECT_EQ(count.nulls, 2);
+    EXPECT_EQ(count.withoutData, 2);
     EXPECT_EQ(value(eal, 1, 8), fileNull);
+}
+
+// The operator is told apart how many sums have no value because an input had no data (the
+// file's null, or a scan without a time step, whose inputs are no readings whatever they hold) and
+// how many because the sum is beyond a Long.
+TEST_F(PostProcessingTest, TheEalSumsWithoutDataAreCountedApartFromThoseOutOfRange) {
+    const QString path = ealRunOfFourSumsWithoutDataAndOneOutOfRange();
+    PostProcessCount count;
+    ASSERT_EQ(processEalFile(path, count), RunFileChangeResult::Written);
+    EXPECT_EQ(postProcessedText(count),
+              " Processed 6 data points, 4 results of inputs without data stored as null, 1 "
+              "result out of range stored as null");
+    const qint32 fileNull = holeOf(path).NullValue;
+    for (int s = 1; s <= 5; ++s) EXPECT_EQ(value(path, s, 8), fileNull) << s;
+    EXPECT_EQ(value(path, 6, 8), 75);
 }
 
 TEST_F(PostProcessingTest, FilesOfAnotherLayoutOrBadParametersAreRefusedUntouched) {
@@ -235,7 +293,7 @@ TEST_F(PostProcessingTest, EalWritesTheSumOverChannelEightAlone) {
         ASSERT_EQ(processEalFile(path, count), RunFileChangeResult::Written)
             << msgbox.transcript().toStdString();
         EXPECT_EQ(count.scans, scans);
-        EXPECT_EQ(count.nulls, 0);
+        EXPECT_EQ(count.withoutData + count.outOfRange, 0);
         QByteArray after = fileBytes(path);
         for (int s = 1; s <= scans; ++s) {
             EXPECT_EQ(scanLongAt(after, channelAt(after, s, 8)), 75);
@@ -255,7 +313,7 @@ TEST_F(PostProcessingTest, AnEalSumOfTheNullsNumberIsStoredApartFromIt) {
     storeInputs(path, {-2, 1, 0, 0});
     PostProcessCount count;
     ASSERT_EQ(processEalFile(path, count), RunFileChangeResult::Written);
-    EXPECT_EQ(count.nulls, 0);
+    EXPECT_EQ(count.withoutData + count.outOfRange, 0);
     ASSERT_EQ(holeOf(path).NullValue, -1);
     EXPECT_EQ(value(path, 1, 8), 0);
     EXPECT_EQ(value(path, 2, 8), 0);
@@ -267,7 +325,7 @@ TEST_F(PostProcessingTest, AnEalSumBeyondALongIsStoredAsTheFileNullAndCounted) {
     storeInputs(path, {big, big, -big, 5});
     PostProcessCount count;
     ASSERT_EQ(processEalFile(path, count), RunFileChangeResult::Written);
-    EXPECT_EQ(count.nulls, 2);
+    EXPECT_EQ(count.outOfRange, 2);
     EXPECT_EQ(value(path, 1, 8), qint32(holeOf(path).NullValue));
 }
 
@@ -290,6 +348,39 @@ TEST_F(PostProcessingTest, TheEalWindowProcessesTheRunJustRecordedAndStaysOpen) 
     w.showModal();
     EXPECT_FALSE(frmEAL::isLoaded());
     EXPECT_EQ(context, "comprocess_click 0");
+}
+
+// The counts of results stored as null make the message wider than either window's box: every
+// word of it is shown within the box, the counts on lines of their own as they fit.
+TEST_F(PostProcessingTest, TheProcessedMessageIsShownWholeWithinTheWindowsBox) {
+    const QString eal = ealRunOfFourSumsWithoutDataAndOneOutOfRange();
+    frmEAL& a = frmEAL::instance();
+    a.EALFileName = eal;
+    modal.expect("frmEAL", [&](QDialog&) {
+        EXPECT_EQ(
+            shownWhole(*a.picmessage, *a.comprocess),
+            (QStringList{" Processed 6 data points, 4 results of inputs without data stored as "
+                         "null, 1",
+                         " result out of range stored as null"}));
+        a.comcancel->click();
+    });
+    a.showModal();
+
+    const QString elk = recordTool("K327", 10, 20);
+    storeInputs(elk, {4000000, 3000000, 3600000, 3100000});
+    QByteArray b = fileBytes(elk);
+    putScanLongAt(b, channelAt(b, 10, 3), holeOf(elk).NullValue);
+    platform::replaceFileAtomically(elk, b);
+    frmELK& k = frmELK::instance();
+    k.ELKFileName = elk;
+    modal.expect("frmELK", [&](QDialog&) {
+        const QStringList lines = shownWhole(*k.picmessage, *k.comprocess);
+        EXPECT_EQ(lines.join(""),
+                  " Processed 20 data points, 40 results of inputs without data stored as null");
+        EXPECT_GE(lines.size(), 2);
+        k.cmdclose->click();
+    });
+    k.showModal();
 }
 
 // A file refused while it is loaded is reported at the processing's first step, the loading.

@@ -30,6 +30,7 @@
 #include "platform/SystemInfo.h"
 #include "review/SpliceDisplay.h"
 #include "review/frmFile.h"
+#include "support/FailingDisk.h"
 #include "support/FolderInputs.h"
 #include "support/LoggedLines.h"
 
@@ -391,6 +392,37 @@ TEST_F(SpliceRunsTest, YesInAFolderTheUserMayNotWriteOrOnALinksNameWritesNothing
     EXPECT_TRUE(QFileInfo(out).isSymLink());
 }
 
+// A disk that refuses the spliced run part-way (full, or a file past the size this user may
+// write) ends nothing: YES says once which file and why, every file of the folder stays byte for
+// byte as it was (the runs, an earlier splice file, no file cut short or left beside), and the
+// splice as planned stays to make again: once there is room, YES writes the spliced run whole.
+TEST_F(SpliceRunsTest, ASpliceTheDiskRefusesPartWayIsToldOnceAndCanBeMadeAgain) {
+    using namespace testing_support;
+    plotTwoRunsWithAPointAt4m();
+    std::vector<ProcedureLine> lines;
+    ASSERT_TRUE(spliceProcedure(true, 3, lines));
+    const QString out = spliceState().SpliceFileName;
+    ASSERT_EQ(QFileInfo(out).fileName(), "BH1_K120_03.trv");
+    ASSERT_FALSE(writeSplicedRun(inputs(3)).isEmpty());
+    const QByteArray whole = fileBytes(out);
+    ASSERT_GT(whole.size(), 26188);
+    for (const Refusal r : kRefusals) {
+        for (const bool earlier : {false, true}) {
+            SCOPED_TRACE(std::string(refusalName(r)) + (earlier ? ", written again" : ", new"));
+            QFile::remove(out);
+            if (earlier) writeBytes(out, "an earlier splice file");
+            expectRefusalToldOnce(
+                msgbox, r, 16384,
+                "The splice file BH1_K120_03.trv is not written: " + refusalWords(r) + ".",
+                projectDir(), [&] { EXPECT_TRUE(writeSplicedRun(inputs(3)).isEmpty()); });
+            const size_t told = msgbox.shown().size();
+            EXPECT_FALSE(writeSplicedRun(inputs(3)).isEmpty());
+            EXPECT_EQ(fileBytes(out), whole);
+            EXPECT_EQ(msgbox.shown().size(), told);
+        }
+    }
+}
+
 // Each run's no data is told by its own header: here the lower run is a Ruvo log converted
 // earlier (null -9999, and -999900 for its no data), the upper one recorded (null -1), the header
 // from the upper. The spliced file holds its null, -1, wherever the lower run has no data, and no
@@ -433,6 +465,27 @@ TEST_F(SpliceRunsTest, EachRunsNoDataIsTheSplicedFilesNullAndNoValueIs) {
             c.args.size() == 2)
             drawnAt.push_back(c.args[1]);
     EXPECT_EQ(drawnAt, (std::vector<int>{120, 160, 200, 320}));
+}
+
+// A scan whose time step is 0 has no readings, whatever its channels hold, as every reader of a
+// run file takes it: copied into the spliced file it holds the null there, and it is no end of a
+// blend. The upper run's scan at 1 m and the lower run's at 4 m have no time step.
+TEST_F(SpliceRunsTest, AScanWithoutATimeStepIsNoDataInTheSplice) {
+    const QString upper = recordNamedRun("BH1_K120_01.trv", {"Gamma"}, metres(0, 5));
+    const QString lower = recordNamedRun("BH1_K120_02.trv", {"Gamma"}, metres(3, 9));
+    for (const QString& run : {upper, lower}) {
+        QByteArray bytes = fileBytes(run);
+        const RunFileHeader f = headerOf(run);
+        qToLittleEndian<qint32>(0, bytes.data() + f.DataStart + 1 * f.ScanLength + 4);  // scan 2
+        writeBytes(run, bytes);
+    }
+    spliceTheRunsAt4m();
+    const QString out = projectFile("BH1_K120_03.trv");
+    EXPECT_EQ(scanColumn(out, 4)[1], 0);
+    // New scan 4 (3 m) keeps the upper run's 450, not blended with the lower run's 4 m; scans 3,
+    // 5 and 6 blend as ever.
+    EXPECT_EQ(scanColumn(out, 12),
+              (std::vector<qint32>{150, -1, 310, 450, 430, 490, 450, 550, 650, 750}));
 }
 
 TEST_F(SpliceRunsTest, RunsThatDoNotOverlapJoinAtTheUpperRunsBottomWithAGap) {
@@ -880,6 +933,36 @@ TEST_F(SplicePageTest, SpliceNowWaitsForTheRunsOfTheListChosenAgain) {
         EXPECT_EQ(f.splicePrinted(), printed);
         EXPECT_EQ(QDir(projectDir()).entryList(QDir::Files), files);
     }
+}
+
+// YES refused by the disk leaves the window as it was before YES: the procedure with the run
+// number it will write, and YES and NO to make the splice again once there is room. The procedure
+// stayed printed but YES and NO were gone, so the splice had to be planned again.
+TEST_F(SplicePageTest, ASpliceTheDiskRefusedStaysInTheWindowToMakeAgain) {
+    using namespace testing_support;
+    recordNamedRun("BH1_K120_01.trv", {"Gamma"}, metres(0, 5));
+    recordNamedRun("BH1_K120_02.trv", {"Gamma"}, metres(3, 9));
+    frmFile& f = twoRunsChosen();
+    f.complotsplice_Click();
+    f.PtScroll->setValue(f.PtScroll->maximum() / 2);
+    f.comsetsplicept_Click();
+    f.comsplice_Click();
+    ASSERT_FALSE(f.picproceed->isHidden());
+    const QStringList planned = f.splicePrinted();
+    ASSERT_TRUE(planned.contains("    Run number will be 03"));
+    const QImage picture = f.picsplice->Image();
+    const int listed = f.entryCount();
+    expectRefusalToldOnce(msgbox, Refusal::FullDisk, 16384,
+                          "The splice file BH1_K120_03.trv is not written: the disk is full.",
+                          projectDir(), [&] { f.comproceedYES_Click(); });
+    EXPECT_FALSE(f.picproceed->isHidden());
+    EXPECT_EQ(f.splicePrinted(), planned);
+    EXPECT_TRUE(f.picsplice->Image() == picture);
+    EXPECT_EQ(f.entryCount(), listed);
+    f.comproceedYES_Click();
+    EXPECT_TRUE(f.picproceed->isHidden());
+    EXPECT_TRUE(lastOf(f.splicePrinted()).startsWith("    File output complete, new file size "));
+    EXPECT_EQ(holeOf(projectFile("BH1_K120_03.trv")).FileKind.trimmed(), "SPLICED");
 }
 
 TEST_F(SplicePageTest, DifferentToolsAskBeforeThePlot) {

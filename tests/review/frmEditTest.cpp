@@ -316,6 +316,52 @@ TEST_F(frmEditTest, TheNewValueTakesWhatTheFilesFormatStores) {
     }
 }
 
+// A typed value of the null's number (-1, the null of every recorded run) is a value like any
+// other: saved apart from the null, as -100 (-1.00) in a file of hundredths, and typed over a
+// -1.00 already there it is no change at all. Only the run's own no data is saved as the null.
+TEST_F(frmEditTest, ATypedMinusOneIsSavedAsAValueNotAsTheNull) {
+    const struct {
+        int minor;            // of version 1 or 2
+        qint32 storedBefore;  // scan 5's Long of the first sensor
+        const char* typed;
+        int unsaved;    // edits the typed value makes
+        qint32 stored;  // the Long after SAVE changes
+    } cases[] = {
+        {231, 550, "-1", 1, -100},
+        {231, 550, "-1.00", 1, -100},
+        {231, 550, "-0.01", 1, 0},   // one apart from the null, towards zero
+        {231, -100, "-1", 0, -100},  // retyped over a -1.00: no change
+        {231, -100, "-1.0", 0, -100},
+        {231, -100, "-2", 1, -200},  // and another value over it is one
+        {99, 550, "-1", 1, -2},      // a file of whole numbers: on the side the value is held
+        {231, -1, "-1", 1, -100},    // over the run's no data, a value
+    };
+    const QByteArray recorded = fileBytes(path);
+    const RunFileHeader h = headerOf(path);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.typed << " over " << c.storedBefore << " (version "
+                                        << (c.minor == 99 ? "1.99)" : "2.31)"));
+        QByteArray bytes = recorded;
+        putScanLongAt(bytes, h.DataStart + 4 * qint64(h.ScanLength) + 4 + 4 * 2, c.storedBefore);
+        writeBytes(path, bytes);
+        setVersion(path, c.minor == 99 ? 1 : 2, c.minor == 99 ? 99 : 31);
+        ASSERT_EQ(scanColumn(path, 4 + 4 * 2)[4], c.storedBefore);
+        editFromFileManager([&](frmEdit& w) {
+            w.tbMain.setTab(1);
+            editDisplay().EditScan = 5;
+            w.newvalue.setText(c.typed);
+            w.changecounts.Click();
+            EXPECT_EQ(unsavedEdits(2), c.unsaved);
+            // What the store holds is no data only where the run has none.
+            EXPECT_NE(loadedLogStore().logData(2, 3, 5), loadedLogStore().LoadedNullValue);
+            if (c.unsaved > 0) w.comsave.Click();
+            w.cmdclose.Click();
+        });
+        EXPECT_EQ(scanColumn(path, 4 + 4 * 2)[4], c.stored);
+    }
+    EXPECT_EQ(msgbox.pending(), 0);
+}
+
 TEST_F(frmEditTest, ZoomAndStepsAreHeld) {
     editFromFileManager([&](frmEdit& w) {
         w.tbMain.setTab(1);

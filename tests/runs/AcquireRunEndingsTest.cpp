@@ -3,13 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "AcquireRunSupport.h"
+#include "core/EventLog.h"
 #include "core/HoleNotes.h"
 #include "datafiles/RunFileHelpers.h"
 #include "platform/ErrorTrap.h"
@@ -190,6 +194,71 @@ TEST_F(AcquireRunTest, AScanTheDiskRefusesIsToldAsARefusalEvenWhenItsCurrentIsTo
     EXPECT_EQ(log.filter("Run ended before Stop : ").size(), 1);
     EXPECT_TRUE(log.contains("Run ended before Stop : " + cause));
     EXPECT_EQ(scansOnFile(path), 4);
+}
+
+// The run's folder and the event log on one disk that fills: the scan refused ends the run as a
+// run the disk refused, the tool powered down, its end told on the screen and in the event-log
+// window though no line of it reaches the disk (with a red line for the event log's refusal,
+// whose message waits until the run is over), and the end's lines reach the event log, in order
+// and once each, once there is room.
+TEST_F(AcquireRunTest, ARunWhoseDiskFillsUnderTheEventLogTooEndsAsARefusedRun) {
+    FileSizeLimit limit;
+    const QString path = runFile(1);
+    const QString eventLog = eventLogFilePath(Now());
+    veksim::VekBox& box = boxFor("K101");
+    timeSampling(0.5f);
+    stopAfter(box, 6000);
+    QByteArray logOnDisk;
+    auto alive = std::make_shared<bool>(true);
+    clock().addListener([&, alive](qint64) {
+        if (!*alive || acquireRunState().RunScans != 4 || !logOnDisk.isNull()) return;
+        QFile f(eventLog);
+        if (!f.open(QIODevice::ReadOnly)) return;
+        logOnDisk = f.readAll();
+        // Neither file can grow by a byte.
+        limit.set(std::min(QFileInfo(path).size(), QFileInfo(eventLog).size()));
+    });
+    const QString cause = "the disk refused a scan of the run file";
+    msgbox.expect(vbOK, "The logging run ended before Stop was pressed: " + cause + ".");
+    start();
+    *alive = false;
+    EXPECT_EQ(msgbox.shown().size(), 1u) << msgbox.transcript().toStdString();
+    msgbox.expect(vbOK, "The event log could not be written");
+    logstatus("after the run", false, "BLK");
+    const QByteArray logAtTheEnd = [&] {
+        QFile f(eventLog);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    limit.lift();
+
+    ASSERT_FALSE(logOnDisk.isNull());
+    EXPECT_EQ(logAtTheEnd, logOnDisk) << "no line of the run's end reached the disk";
+    EXPECT_EQ(decodedScan().OverflowType, WriteRefusedKind);
+    EXPECT_FALSE(box.toolPowered());
+    EXPECT_EQ(screen.windows, QStringList{"frmEventLog"});
+    EXPECT_EQ(lastOf(menuStates), MenuState::Enabled);
+    EXPECT_EQ(scansOnFile(path), 4);
+    const QStringList told = {"The disk refused the scan of the run file " + path,
+                              "Run ended before Stop : " + cause};
+    const QStringList log = loggedTexts();
+    for (const QString& line : told) EXPECT_EQ(log.filter(line).size(), 1) << line.toStdString();
+    EXPECT_EQ(log.filter("The event log " + QDir::toNativeSeparators(eventLog) +
+                         " could not be written: ")
+                  .size(),
+              1);
+
+    logstatus("room again", false, "BLK");
+    QFile f(eventLog);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString written = QString::fromLatin1(f.readAll());
+    EXPECT_TRUE(written.startsWith(QString::fromLatin1(logOnDisk)));
+    qsizetype at = 0;
+    for (const QString& line : told) {
+        EXPECT_EQ(written.count(line), 1) << line.toStdString();
+        EXPECT_GT(written.indexOf(line), at) << line.toStdString();
+        at = written.indexOf(line);
+    }
+    EXPECT_TRUE(written.endsWith("  room again\r\n"));
 }
 
 // The project's folder is gone from the disk when Start is pressed (another program or the

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <memory>
 
@@ -508,6 +510,46 @@ TEST_F(AcquireRunTest, ASilentBoxInATimeRunIsShownUntilScansComeAgain) {
     // The silence's end is logged as its start was, with how long the box was silent: from its
     // last byte to the first of the next scan, which came with the next sampling interval.
     expectSilenceEndLogged(seen->warnedAt - seen->lastScanAt, 1000);
+}
+
+// A silence that goes on is counted on in the status bar, a whole second at a time, in the
+// warning's own words (it said "3 s" through a silence of ten); the event log tells its start and
+// its end once each.
+TEST_F(AcquireRunTest, ASilentBoxsWarningCountsTheSilenceOn) {
+    veksim::Faults faults;
+    faults.streamStops = true;
+    faults.fromFrame = 8;
+    veksim::VekBox& box = boxFor("K101", faults);
+    timeSampling(1.0f);
+    linkScreen().StatusText = " Vek4 on COM1";
+    const qsizetype logBefore = loggedTexts().size();
+    // The seconds each warning counted, and when it first showed.
+    std::vector<std::pair<int, qint64>> counted;
+    clock().addListener([&box, &counted](qint64 now) {
+        static const QRegularExpression warning(
+            "^ No data from the Vek for (\\d+) s - check the cable and the box$");
+        const QRegularExpressionMatch m = warning.match(linkScreen().StatusText);
+        if (!m.hasMatch()) return;
+        const int seconds = m.captured(1).toInt();
+        if (counted.empty() || counted.back().first != seconds) counted.emplace_back(seconds, now);
+        // Ten seconds of silence, then the stream comes back.
+        if (seconds >= 10) box.faults().streamStops = false;
+    });
+    stopAfter(box, 25000);
+    start();
+
+    std::vector<int> seconds;
+    for (const auto& c : counted) seconds.push_back(c.first);
+    EXPECT_EQ(seconds, (std::vector<int>{3, 4, 5, 6, 7, 8, 9, 10}));
+    // Each next second shows when it has come, within a pass of the run's loop.
+    for (size_t i = 1; i < counted.size(); ++i) {
+        EXPECT_GE(counted[i].second - counted[i - 1].second, 850) << counted[i].first;
+        EXPECT_LE(counted[i].second - counted[i - 1].second, 1150) << counted[i].first;
+    }
+    EXPECT_EQ(linkScreen().StatusText, " Vek4 on COM1");
+    const QStringList log = loggedTexts().mid(logBefore);
+    EXPECT_EQ(log.filter("No data from the Vek for ").size(), 1);
+    EXPECT_EQ(log.filter("Data from the Vek again after ").size(), 1);
 }
 
 TEST_F(AcquireRunTest, OnlyAVek4ToolDrawingMoreThanItsFactoryMaximumIsShutDown) {

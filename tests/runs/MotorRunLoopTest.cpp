@@ -161,6 +161,7 @@ TEST_F(MotorRunLoopTest, ARunTheBoxEndsIsNotConfirmedAndLeavesTheArmsStateAlone)
         const char* line;  // the red line it ends with
         bool dataError;
         MotorRunFailure failure = MotorRunFailure::NoAnswer;
+        int status = 0;  // the status the outcome names
     };
     veksim::Faults stops;
     stops.streamStops = true;
@@ -176,7 +177,7 @@ TEST_F(MotorRunLoopTest, ARunTheBoxEndsIsNotConfirmedAndLeavesTheArmsStateAlone)
     const Case cases[] = {
         {"stream stops", stops,
          "No scan from the Vek for 2 seconds: the tool has been powered down", false},
-        {"a status other than idle", status, "", false},
+        {"a status other than idle", status, "", false, MotorRunFailure::Status, 137},
         {"a scan broken off", cut, brokenScanLine, false, MotorRunFailure::BrokenScan},
         {"a frame over 52 bytes", longFrame, "Buffer overflow acquiring Vek data", true},
         {"overflow", overflow, "Buffer overflow acquiring Vek data", true},
@@ -194,7 +195,8 @@ TEST_F(MotorRunLoopTest, ARunTheBoxEndsIsNotConfirmedAndLeavesTheArmsStateAlone)
         stopAfterScans(view, 40);  // a safety net: each case ends on its own well before
         Vek_Monitor_Caliper(MotorAction::Open, view);
         EXPECT_LT(view.scans, 40);
-        EXPECT_EQ(lastOf(view.status), motorNotConfirmedText(MotorAction::Open, c.failure));
+        EXPECT_EQ(lastOf(view.status),
+                  motorNotConfirmedText(MotorAction::Open, c.failure, c.status));
         EXPECT_EQ(lastOf(view.pictures), 2);
         EXPECT_FALSE(view.confirmed);
         EXPECT_EQ(view.ended, 1);

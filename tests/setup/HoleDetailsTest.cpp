@@ -25,6 +25,7 @@
 #include "platform/SystemInfo.h"
 #include "runs/DemoSetup.h"
 #include "setup/SetupModel.h"
+#include "support/FailingDisk.h"
 #include "support/FolderInputs.h"
 #include "support/LoggedLines.h"
 #include "support/TarvikTest.h"
@@ -297,6 +298,30 @@ TEST_F(HoleDetailsTest, NothingIsSavedWhileADemonstrationHoldsTheOperatorsHole) 
     s.showSettings();
     EXPECT_EQ(s.HoleID.Text(), "OWN-1");
     EXPECT_TRUE(holes::saveHoleDetails(s));
+}
+
+// A disk that refuses the details part-way (full, or a file past the size this user may write)
+// is told once, naming the file and why; the details file saved before stays byte for byte, no
+// copy is kept beside it for nothing, and the boxes keep what was typed to save again.
+TEST_F(HoleDetailsTest, DetailsTheDiskRefusesAreToldOnceAndSavedAgainOnceThereIsRoom) {
+    using namespace testing_support;
+    s.HoleID.setText("BH-1");
+    s.Company.setText("Old");
+    ASSERT_TRUE(holes::saveHoleDetails(s));
+    for (const Refusal r : kRefusals) {
+        SCOPED_TRACE(refusalName(r));
+        const QString company = QString("New ") + refusalName(r);
+        s.Company.setText(company);
+        expectRefusalToldOnce(msgbox, r, 256,
+                              "BH-1_holedetails.trv could not be written (" + refusalWords(r) +
+                                  "). It was left as it was.",
+                              folder(), [&] { EXPECT_FALSE(holes::saveHoleDetails(s)); });
+        EXPECT_EQ(s.Company.Text(), company);
+        ASSERT_TRUE(holes::saveHoleDetails(s));
+        EXPECT_EQ(HoleDetailsRecord::fromBytes(platform::readWholeFile(detailsFile("BH-1")))
+                      .Company.trimmed(),
+                  company);
+    }
 }
 
 TEST_F(HoleDetailsTest, AFailedWriteLeavesTheOldFileAndTheBoxes) {

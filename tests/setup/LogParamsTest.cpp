@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 #include <vector>
@@ -12,6 +13,7 @@
 #include "display/ReviewDisplayTable.h"
 #include "platform/SystemInfo.h"
 #include "setup/LogParams.h"
+#include "support/FailingDisk.h"
 
 namespace {
 
@@ -191,6 +193,31 @@ TEST_F(LogParamsTest, CloseKeepsTheTrackScalesInTheLoadedFileUnlessReadOnly) {
     EXPECT_EQ(after.left(runfile::ToolRecordOffset), before.left(runfile::ToolRecordOffset));
     EXPECT_EQ(after.mid(runfile::ToolRecordOffset + runfile::ToolRecordSize),
               before.mid(runfile::ToolRecordOffset + runfile::ToolRecordSize));
+}
+
+// Scales the disk will not take in the reviewed run file are told once naming the file and the
+// cause, and saved at the next Close once there is room. They ended the program.
+TEST_F(LogParamsTest, ScalesTheDiskRefusesAreToldAndSavedAgain) {
+    giveTool("K120", 2);
+    const QString path = recordRun("BH-7_GAMMA_01.trv", {1, 2});
+    LoadedLogStore& st = loadedLogStore();
+    st.FileOrigin = LoadedFileOrigin::Tarvik;
+    st.ReviewFilePath = path;
+    ReviewDisplayTable& t = reviewDisplayTable();
+    t.Track(1).DispName = toolOf(path).ChannelName[1].trimmed();
+    t.Track(1).ChanCalRightSet = 500;
+    const QByteArray before = fileBytes(path);
+    for (const int error : {ENOSPC, EIO}) {
+        SCOPED_TRACE(error);
+        testing_support::FailingDisk disk(0, error);
+        msgbox.expect(vbOK, "The file " + QDir::toNativeSeparators(path) +
+                                " is not written: " + platform::systemErrorText(error) + ".");
+        EXPECT_NO_THROW(EXPECT_FALSE(SaveScaleSettings(1)));
+        EXPECT_EQ(msgbox.pending(), 0);
+        EXPECT_EQ(fileBytes(path), before);
+    }
+    EXPECT_TRUE(SaveScaleSettings(1));
+    EXPECT_EQ(toolOf(path).CalMax[1], 500);
 }
 
 TEST_F(LogParamsTest, ADamagedOrMissingFileIsRefusedAndNeverMade) {

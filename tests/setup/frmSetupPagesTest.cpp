@@ -19,6 +19,7 @@
 #include "platform/SystemInfo.h"
 #include "setup/frmDrive.h"
 #include "setup/frmSetup.h"
+#include "support/FailingDisk.h"
 #include "support/FolderInputs.h"
 #include "support/LoggedLines.h"
 #include "support/TarvikTest.h"
@@ -469,6 +470,44 @@ TEST_F(frmSetupPagesTest, ALithologyFileThatCannotBeReadIsToldAndNeverWaitedOn) 
         fifo.reset();
         QFile::remove(file);
     }
+}
+
+// A disk that refuses the lithology file part-way (full, or a file past the size this user may
+// write) ends nothing: Save says once which file and why, the file saved before stays byte for
+// byte (a damaged one is not kept beside for nothing), and the list stays to save again once
+// there is room.
+TEST_F(frmSetupPagesTest, ALithologySaveTheDiskRefusesIsToldOnceAndTheListStays) {
+    using namespace testing_support;
+    const QString file = lithologyOfHoleBH7();
+    const QString folder = QFileInfo(file).path();
+    frmSetup& w = frmSetup::instance();
+    w.TbSetup.setTab(frmSetup::tabLithology);
+    const auto add = [&](const char* name, const char* top, const char* bottom) {
+        w.formname.setText(name);
+        w.formstartdepth.setText(top);
+        w.formenddepth.setText(bottom);
+        w.comaddformation.Click();
+    };
+    add("Sandstone", "1", "2");
+    w.comsavelitho.Click();
+    ASSERT_TRUE(QFileInfo::exists(file));
+    for (int n = 3; n <= 12; ++n)
+        add("Shale", QByteArray::number(n).constData(), QByteArray::number(n + 1).constData());
+    const int listed = w.formationlist.ListCount();
+    ASSERT_GT(listed * 100, 1000);
+    for (const Refusal r : kRefusals) {
+        SCOPED_TRACE(refusalName(r));
+        msgbox.expect(vbYes, "Lithology file already exists");
+        expectRefusalToldOnce(msgbox, r, 1000,
+                              "BH-7_lithology.trv could not be written (" + refusalWords(r) +
+                                  "). It was left as it was.",
+                              folder, [&] { w.comsavelitho.Click(); });
+        EXPECT_EQ(w.formationlist.ListCount(), listed);
+    }
+    msgbox.expect(vbYes, "Lithology file already exists");
+    w.comsavelitho.Click();
+    EXPECT_EQ(msgbox.pending(), 0);
+    EXPECT_EQ(QFileInfo(file).size(), listed * 100);
 }
 
 // The lithology file is a file of the project folder: where the user may not write, Save says so,
