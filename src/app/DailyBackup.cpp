@@ -2,11 +2,11 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 
 #include "platform/BinaryFile.h"
 #include "platform/Clock.h"
+#include "platform/FolderEntries.h"
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
 #include "platform/Paths.h"
@@ -18,14 +18,11 @@ namespace {
 // left as it is (the program never clears that mark) and the others are copied: gives the names,
 // within `to`, of those left.
 QStringList copyTree(const QString& from, const QString& to) {
-    QDir source(from);
     QStringList left;
-    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString name = source.relativeFilePath(file);
+    for (const QString& name : platform::filesUnder(from)) {
+        const QString file = platform::joinPath(from, name);
         const QString target = platform::joinPath(to, name);
-        if (QFileInfo::exists(target) && platform::isReadOnly(target)) {
+        if (platform::pathExists(target) && platform::isReadOnly(target)) {
             left << name;
             continue;
         }

@@ -1,32 +1,33 @@
 #include "app/Notepad.h"
 
 #include <QDateTime>
-#include <QDir>
 
 #include <algorithm>
 
+#include "core/FileHelpers.h"
 #include "platform/Format.h"
 #include "platform/Numbers.h"
 
 QStringList notesHoleList(const QString& folder, const QString& currentHole, int& chosen,
                           const QString& operatorsHole) {
     QStringList holes;
-    QDir dir(folder);
-    dir.setNameFilters({QStringLiteral("*.TRV")});
-    for (const QString& name : dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
-        const qsizetype at = name.indexOf(QLatin1String("_notes.trv"));
-        if (at >= 0) holes << name.left(at).toUpper();
+    // The position of a hole in the list (the one hole rule: its letters in any case), or -1.
+    const auto at = [&holes](const QString& hole) -> int {
+        for (int i = 0; i < holes.size(); ++i)
+            if (sameHole(holes[i], hole)) return i;
+        return -1;
+    };
+    for (const QString& name : folderFiles(folder, QStringLiteral("*.TRV"))) {
+        const qsizetype end = name.indexOf(QLatin1String("_notes.trv"));
+        if (end >= 0 && at(name.left(end)) < 0) holes << holeKey(name.left(end));
     }
     const QString current = currentHole.trimmed();
-    chosen = -1;
-    for (int i = 0; i < holes.size(); ++i)
-        if (holes[i].trimmed() == current) chosen = i;
+    chosen = current.isEmpty() ? -1 : at(current);
     if (chosen < 0 && !current.isEmpty()) {
         holes << current;
         chosen = int(holes.size()) - 1;
     }
-    if (!operatorsHole.isEmpty() && holes.contains(operatorsHole))
-        chosen = int(holes.indexOf(operatorsHole));
+    if (!operatorsHole.isEmpty() && at(operatorsHole) >= 0) chosen = at(operatorsHole);
     return holes;
 }
 

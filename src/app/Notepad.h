@@ -13,10 +13,10 @@ constexpr int NotesHardLimit = 3910;
 inline const QString NotepadFullLine = QStringLiteral("\r\n NOTEPAD FULL \r\n");
 
 // The holes of a project folder that have notes ("<hole>_notes.trv", that ending in small
-// letters; the hole in capitals, in the folder's order), with the current hole: the entry equal to
-// it (trimmed, exact case) is chosen, or the current hole is added and chosen when none is and it
-// is not empty. A hole the operator chose in the list (`operatorsHole`, not empty) is chosen
-// instead while it is listed. chosen is -1 when nothing is chosen.
+// letters, a readable file; each hole once, in capitals, in name order), with the current hole:
+// the entry of the same hole (`sameHole`) is chosen, or the current hole is added and chosen when
+// none is and it is not empty. A hole the operator chose in the list (`operatorsHole`, not empty)
+// is chosen instead while it is listed. chosen is -1 when nothing is chosen.
 QStringList notesHoleList(const QString& folder, const QString& currentHole, int& chosen,
                           const QString& operatorsHole = QString());
 

@@ -1,6 +1,5 @@
 #include "calibration/ToolLayoutPage.h"
 
-#include <QDir>
 #include <QImage>
 
 #include <algorithm>
@@ -10,14 +9,14 @@
 #include "core/EventLog.h"
 #include "equipment/EquipmentState.h"
 #include "platform/Clock.h"
+#include "platform/FolderEntries.h"
 #include "platform/Paths.h"
 
 namespace {
 
 // The entry of `folder` named `name` whatever its letter case; empty when there is none.
 QString entryAnyCase(const QString& folder, const QString& name) {
-    const QDir dir(folder);
-    for (const QString& entry : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+    for (const QString& entry : platform::folderNames(folder, platform::EntryKind::Folder, true))
         if (entry.compare(name, Qt::CaseInsensitive) == 0) return platform::joinPath(folder, entry);
     return {};
 }
@@ -32,7 +31,7 @@ QStringList helpPictureFiles(const QString& toolId) {
     if (folder.isEmpty()) return {};
     const QString prefix = id + "-";
     QStringList names;
-    for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+    for (const QString& name : platform::folderNames(folder, platform::EntryKind::File, true)) {
         if (name.size() > prefix.size() + 3 && name.startsWith(prefix, Qt::CaseInsensitive) &&
             name.endsWith(".gif", Qt::CaseInsensitive))
             names << name;

@@ -18,6 +18,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
+#include "platform/SBList.h"
 #include "platform/SharedState.h"
 
 namespace {
@@ -229,8 +230,9 @@ int eventLogColourCode(const QString& colour) {
 }
 
 QString eventLogItem(const QString& time, const QString& text, bool bold, const QString& colour) {
+    // The text is shown as it is: a name it holds ("BH\\4_GAM_01.trv") sets no colour.
     return time + "  \\" + (bold ? "B" : "b") + "\\" + QChar('0' + eventLogColourCode(colour)) +
-           text;
+           platform::SBList::literal(text);
 }
 
 QString eventLogFilePath(const QDateTime& day) {

@@ -28,14 +28,13 @@ std::optional<QString> holeFilePath(const QString& hole, const QString& suffix) 
         platform::namedPath(app.ProjectRoot, app.Current_project, {}, "project name");
     if (!project) return std::nullopt;
     const std::optional<QString> path = platform::namedPath(*project, hole, suffix, "hole id");
-    if (!path || QFileInfo::exists(*path)) return path;
+    if (!path || platform::pathExists(*path)) return path;
     // Hole files come from drives that ignore the case of names ("bh7_notes.trv" is hole BH7's):
     // a file of the hole in another case is the hole's file, read and written in place.
-    const QFileInfo wanted(*path);
-    const QDir folder = wanted.absoluteDir();
-    for (const QString& name : folder.entryList(QDir::Files))
-        if (name.compare(wanted.fileName(), Qt::CaseInsensitive) == 0)
-            return platform::joinPath(folder.path(), name);
+    const QString wanted = hole.trimmed() + suffix;
+    for (const QString& name : platform::folderNames(*project, platform::EntryKind::File, true))
+        if (name.compare(wanted, Qt::CaseInsensitive) == 0)
+            return platform::joinPath(*project, name);
     return path;
 }
 
@@ -61,9 +60,9 @@ bool headerMarkedReadOnly(const QString& path) {
 }  // namespace
 
 bool runFileReadOnly(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.isFile()) return false;
-    return platform::isReadOnly(path) || !info.isWritable() || headerMarkedReadOnly(path);
+    if (platform::reachedKind(path) != platform::EntryKind::File) return false;
+    return platform::isReadOnly(path) || !platform::writableFile(path) ||
+           headerMarkedReadOnly(path);
 }
 
 void getfilekind(const QString& path, FileType& kind) {
@@ -136,7 +135,7 @@ void backuploggingrun(const QString& path) {
         platform::raiseFault(platform::errPermissionDenied,
                              "The backup folder " + QDir::toNativeSeparators(link) +
                                  " is a link to " +
-                                 QDir::toNativeSeparators(QFileInfo(link).symLinkTarget()) +
+                                 QDir::toNativeSeparators(platform::linkTarget(link)) +
                                  ", not a folder of the project: the run file is not copied");
     if (folder.isEmpty()) return;
     platform::setStep(1);
@@ -175,7 +174,7 @@ QStringList folderFiles(const QString& folder, const QString& pattern) {
     QStringList names;
     for (const platform::FolderEntry& e : platform::folderEntries(folder)) {
         if (e.kind != platform::EntryKind::File) continue;
-        if (!pattern.isEmpty() && !QDir::match(pattern, e.name)) continue;
+        if (!pattern.isEmpty() && !platform::nameMatches(pattern, e.name)) continue;
         if (!platform::readableFile(platform::joinPath(folder, e.name))) continue;
         names << e.name;
     }

@@ -1,8 +1,8 @@
 #include "datafiles/RunFileHelpers.h"
 
-#include <QFile>
-#include <QFileInfo>
-
+#include <unistd.h>
+#include <cerrno>
+#include <cstring>
 #include <limits>
 
 #include "core/FeetAndMetres.h"
@@ -13,6 +13,8 @@
 #include "datafiles/RunFileRecords.h"
 #include "platform/BinaryFile.h"
 #include "platform/ErrorTrap.h"
+#include "platform/FolderEntries.h"
+#include "platform/NameBytes.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 
@@ -72,8 +74,9 @@ qint64 cutPartialLastScan(const QString& path) {
     if (!layout) return 0;
     const qint64 whole = layout->scanOffset(layout->scans + 1);  // where a next scan would begin
     if (layout->length <= whole) return 0;
-    QFile f(path);
-    if (!f.resize(whole)) platform::raiseFault(platform::errPermissionDenied, f.errorString());
+    if (::truncate(platform::nameBytes(path).constData(), whole) != 0)
+        platform::raiseFault(platform::errPermissionDenied,
+                             QString::fromLocal8Bit(std::strerror(errno)));
     return layout->length - whole;
 }
 
@@ -89,8 +92,8 @@ void updatefilenotestext(const QString& hole, const QString& runFile) {
     const std::optional<QString> path = notesFilePath(hole);
     if (!path) return;
     QString text;
-    if (QFileInfo::exists(*path)) text = platform::fromFileText(platform::readWholeFile(*path));
-    if (!QFileInfo::exists(runFile)) return;
+    if (platform::pathExists(*path)) text = platform::fromFileText(platform::readWholeFile(*path));
+    if (!platform::pathExists(runFile)) return;
 
     platform::BinaryFile f(runFile, platform::BinaryFile::ReadWrite);
     readRunHeaderRecords(f, 7);

@@ -72,6 +72,7 @@ MonitorRunEntry monitorRunEntry(const QString& fileName, const QDateTime& modifi
                  QString(28, ' ') + ">" + fileName + "<";
     const qint64 stamp = Format(modified, "yyyymmddhhnnss").toLongLong();
     entry.key = CStr(99999999999999LL - stamp);
+    entry.fileName = fileName;
     return entry;
 }
 
@@ -89,7 +90,7 @@ std::vector<MonitorRunEntry> monitorRunEntries(const QString& folder, const QStr
         if (p1 < 1 || p2 <= p1) continue;
         const QString path = platform::joinPath(folder, name);
         if (isSonicRun(path)) continue;
-        entries.push_back(monitorRunEntry(name, QFileInfo(path).lastModified()));
+        entries.push_back(monitorRunEntry(name, platform::entryModified(path)));
     }
     std::stable_sort(entries.begin(), entries.end(),
                      [](const MonitorRunEntry& a, const MonitorRunEntry& b) {

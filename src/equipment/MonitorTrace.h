@@ -59,11 +59,13 @@ MonitorTraceState& monitorTraceState();
 
 // ---- the run list
 
-// One entry of the run list: its display text, and the key the list is kept sorted on (ascending
-// keys put the newest run first).
+// One entry of the run list: its display text, the key the list is kept sorted on (ascending
+// keys put the newest run first), and the run file's name, which travels beside the text so that a
+// name holding ">" or "<" still opens its own file.
 struct MonitorRunEntry {
     QString text;
     QString key;
+    QString fileName;
 };
 
 // The entry of a run file named hole_identifier_rest (rest: the run number and ".trv"), last

@@ -545,8 +545,15 @@ void frmEquipment::LoadFileRunList(const QString& hole) {
     const platform::RoutineScope routineScope("loadfilerunlist");
     platform::setStep(0);
     filelist.Clear();
-    for (const MonitorRunEntry& entry : monitorRunEntries(projectFolder(), hole))
-        filelist.AddItem(entry.text, entry.key);
+    monitorRuns_ = monitorRunEntries(projectFolder(), hole);
+    for (const MonitorRunEntry& entry : monitorRuns_)
+        filelist.AddItem(platform::SBList::literal(entry.text), entry.key);
+}
+
+QString frmEquipment::chosenMonitorRun() const {
+    const int chosen = filelist.ListIndex();
+    return chosen >= 0 && chosen < int(monitorRuns_.size()) ? monitorRuns_[size_t(chosen)].fileName
+                                                            : QString();
 }
 
 void frmEquipment::LoadOtherHoleList() {
@@ -554,7 +561,7 @@ void frmEquipment::LoadOtherHoleList() {
     platform::setStep(0);
     otherholelist.Clear();
     for (const QString& hole : monitorOtherHoles(projectFolder(), monitorTraceState().MonitorHole))
-        otherholelist.AddItem(hole);
+        otherholelist.AddItem(platform::SBList::literal(hole));
 }
 
 void frmEquipment::filelist_Click() {
@@ -566,10 +573,9 @@ void frmEquipment::LoadSensorList() {
     const platform::RoutineScope routineScope("loadsensorlist");
     platform::setStep(0);
     sensorlist.Clear();
-    const int chosen = filelist.ListIndex();
-    if (chosen < 0) return;
+    if (filelist.ListIndex() < 0) return;
     MonitorTraceState& monitor = monitorTraceState();
-    monitor.MonitorFile = projectFile(monitorRunFileName(filelist.DisplayText(chosen)));
+    monitor.MonitorFile = projectFile(chosenMonitorRun());
     platform::setStep(1);
     const MonitorRunSensors run = readMonitorRunSensors(monitor.MonitorFile);
     for (const MonitorSensorEntry& sensor : run.sensors)
@@ -591,10 +597,9 @@ void frmEquipment::sensorlist_Click() {
 void frmEquipment::GetSensorValues(int channel) {
     const platform::RoutineScope routineScope("Getsensorvalues");
     platform::setStep(0);
-    const int chosen = filelist.ListIndex();
-    if (chosen < 0) return;
+    if (filelist.ListIndex() < 0) return;
     MonitorTraceState& monitor = monitorTraceState();
-    monitor.MonitorFile = projectFile(monitorRunFileName(filelist.DisplayText(chosen)));
+    monitor.MonitorFile = projectFile(chosenMonitorRun());
     platform::setStep(1);
     getMonitorSensorValues(monitor.MonitorFile, channel);
 }

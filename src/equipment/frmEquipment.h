@@ -12,6 +12,9 @@
 
 #include <QString>
 
+#include <vector>
+
+#include "equipment/MonitorTrace.h"
 #include "platform/Controls.h"
 #include "platform/DetailsPanel.h"
 #include "platform/Forms.h"
@@ -113,6 +116,10 @@ class frmEquipment : public platform::Form, public platform::DefaultInstance<frm
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    // The run list's entries, row for row: the file each row names.
+    std::vector<MonitorRunEntry> monitorRuns_;
+    // The run file of the chosen row of the run list (empty when none is chosen).
+    QString chosenMonitorRun() const;
     void buildView();
     // No and "Go to SETUP": back to the setup window.
     void backToSetup();

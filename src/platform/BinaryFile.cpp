@@ -12,6 +12,7 @@
 
 #include "platform/ErrorTrap.h"
 #include "platform/FolderEntries.h"
+#include "platform/NameBytes.h"
 #include "platform/SharedState.h"
 #include "platform/WholeFile.h"
 
@@ -197,7 +198,7 @@ void BinaryFile::open(const QString& path, Mode mode) {
     // A file open for writing is written by the system's own call (which says why it refused)
     // and read without a buffer of Qt's, so a read after a write finds what was written.
     if (mode != ReadOnly) m |= QIODevice::Unbuffered;
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = nameBytes(path);
     // The program's own handle on a file being written whole (WholeFile) is followed: it is no
     // link of the user's but the file itself.
     const bool ownHandle = isHandlePath(path);
@@ -357,7 +358,7 @@ int writeAll(int fd, const QByteArray& bytes) {
 }  // namespace
 
 QString appendTextLines(const QString& path, const QStringList& lines, const QStringList& whenNew) {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = nameBytes(path);
     // What holds the name and is no file is left as it is: a FIFO would be the first thing another
     // program could be waiting on, and a link would take the lines out of the run-history folder.
     if (const QString held = nameHeldBy(path); !held.isEmpty())

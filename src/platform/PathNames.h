@@ -7,7 +7,9 @@
 // everywhere, so "Proj " and "Proj" are one project). It is refused when it is then empty, is "."
 // or "..", holds a separator ("/" or "\"), a NUL or another control character, holds a character
 // the run files' single-byte text cannot keep (beyond Latin-1), or, with its suffix, is longer
-// than the 255 bytes a file name can have.
+// than the 255 bytes a file name can have. A byte of a name read from the file system that is no
+// UTF-8 (platform/NameBytes.h) is taken as the one byte it is, so that a hole read from such a
+// run's name reaches its hole's files.
 
 #include <QString>
 

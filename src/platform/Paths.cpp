@@ -1,10 +1,10 @@
 #include "platform/Paths.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/FolderEntries.h"
 #include "platform/WholeFile.h"
 
 namespace platform {
@@ -49,12 +49,10 @@ bool ensureProgramFolder() {
     const QString target = programFolder();
     if (!QDir().mkpath(target)) return false;
     const QString source = shippedProgramFiles();
-    QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString from = it.next();
-        const QString rel = QDir(source).relativeFilePath(from);
-        const QString to = target + "/" + rel;
-        if (QFileInfo::exists(to)) continue;
+    for (const QString& rel : filesUnder(source)) {
+        const QString from = joinPath(source, rel);
+        const QString to = joinPath(target, rel);
+        if (pathExists(to)) continue;
         QDir().mkpath(QFileInfo(to).absolutePath());
         // Each copy is made whole (WholeFile): one the disk cut short would otherwise stand in
         // the program folder for the shipped file, and never be copied again. Shipped files may

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/NameBytes.h"
 #include "platform/BinaryFile.h"
 #include "platform/Paths.h"
 #include "platform/SharedState.h"
@@ -83,7 +84,9 @@ PrinterInfo queuePrinter(const QPrinterInfo& info) {
 
 // A document name as a file name: separators cannot make it reach another folder.
 QString pdfBaseName(const QString& documentName) {
-    QString name = documentName;
+    // A run named in bytes that are no UTF-8 gives its printout the name as it shows: Qt's PDF
+    // writer opens its file by a name Qt can reach.
+    QString name = holdsKeptBytes(documentName) ? readableName(documentName) : documentName;
     for (QChar& c : name)
         if (c == '/' || c == '\\' || c == QChar(0)) c = '_';
     if (name.isEmpty() || name == "." || name == "..") name = QStringLiteral("Printout");
@@ -126,7 +129,7 @@ bool pdfWrittenWhole(const QString& path) {
 // the file at the largest size this user may write; otherwise the disk took part of it only.
 QString pdfRefusal(const QString& path) {
     struct statvfs disk {};
-    if (::statvfs(QFile::encodeName(path).constData(), &disk) == 0 && disk.f_bavail == 0)
+    if (::statvfs(nameBytes(path).constData(), &disk) == 0 && disk.f_bavail == 0)
         return systemErrorText(ENOSPC);
     rlimit limit{};
     if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&

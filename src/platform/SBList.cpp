@@ -9,6 +9,7 @@
 #include <QStyledItemDelegate>
 
 #include "platform/Events.h"
+#include "platform/NameBytes.h"
 #include "platform/Palette.h"
 
 namespace platform {
@@ -174,7 +175,7 @@ void SBList::listenToRows() {
 void SBList::showRow(int index) {
     const ListRow& row = rows_->at(index);
     Rendered r = render(row.display);
-    auto* item = new QListWidgetItem(r.text);
+    auto* item = new QListWidgetItem(r.shown);
     QFont f = font();
     f.setBold(r.bold);
     f.setItalic(r.italic);
@@ -194,7 +195,8 @@ void SBList::showRow(int index) {
 std::vector<int> SBList::columnTextWidths(int index) const {
     const QListWidgetItem* shown = item(index);
     const QFontMetrics metrics(shown ? shown->font() : font());
-    const QStringList parts = PlainText(index).split('\t');
+    const QStringList parts =
+        (shown ? shown->text() : render(rows_->at(index).display).shown).split('\t');
     std::vector<int> widths(columnStops_.size(), 0);
     for (size_t c = 0; c < widths.size() && int(c) < parts.size(); ++c) {
         QString text = parts[int(c)];
@@ -239,15 +241,29 @@ void SBList::refitStops() {
     }
 }
 
+QString SBList::literal(const QString& text) {
+    QString out = text;
+    return out.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+}
+
 SBList::Rendered SBList::render(const QString& display) {
     Rendered r;
     bool pastFirstColumn = false;
+    // The text since the last column break, shown readably once whole (a name's kept bytes are
+    // one character each, a pair of surrogates one character).
+    qsizetype segment = 0;
+    const auto endSegment = [&r, &segment] {
+        r.shown += readableName(r.text.mid(segment));
+        segment = r.text.size();
+    };
     for (int i = 0; i < display.size(); ++i) {
         QChar c = display[i];
         if (c == '\\' && i + 1 < display.size()) {
             QChar code = display[i + 1];
             bool handled = true;
-            if (code == 'B') {
+            if (code == '\\') {
+                r.text += code;
+            } else if (code == 'B') {
                 if (!pastFirstColumn) r.bold = true;
             } else if (code == 'b') {
                 if (!pastFirstColumn) r.bold = false;
@@ -256,7 +272,10 @@ SBList::Rendered SBList::render(const QString& display) {
             } else if (code == 'i') {
                 if (!pastFirstColumn) r.italic = false;
             } else if (code == 't') {
+                endSegment();
                 r.text += '\t';
+                r.shown += '\t';
+                segment = r.text.size();
                 pastFirstColumn = true;
             } else if (code.isDigit()) {
                 if (!pastFirstColumn) r.colour = code.digitValue();
@@ -270,6 +289,7 @@ SBList::Rendered SBList::render(const QString& display) {
         }
         r.text += c;
     }
+    endSegment();
     return r;
 }
 

@@ -3,11 +3,16 @@
 // display line with inline format codes, a second text and a numeric key, given when it is added
 // and read back by position. Codes in the display line: "\B" bold and "\b" regular, "\I" italic
 // and "\i" upright, "\0" black, "\1" blue, "\2" red (other digits: that palette entry), "\t" the
-// next column (columns start every `ColumnPosition` units of 1/8 of an average character). The
-// codes of the first column set how the whole line shows, wherever they stand in it ("09:00:00
-// \B\2text" is bold red). An entry may carry a small picture, shown before its text (a line sample,
-// a colour, a tick). Setting the selected position from code raises Click as the operator's choice
-// does, unless the list is told that its code selections are quiet (the print window's lists).
+// next column (columns start every `ColumnPosition` units of 1/8 of an average character), "\\"
+// one backslash. The codes of the first column set how the whole line shows, wherever they stand
+// in it ("09:00:00 \B\2text" is bold red). Text that is no code (a file's name, a hole, a
+// project) goes into a line through `literal`, so that a name "BH\4_GAM_01.trv" shows as it is
+// rather than red. A row shows on one line whatever its text holds: a control character (a line
+// feed, a tab in a name) as a sign for it, a name's bytes that are no UTF-8 as the Windows
+// code page's characters (platform/NameBytes.h). An entry may carry a small picture, shown before
+// its text (a line sample, a colour, a tick). Setting the selected position from code raises Click
+// as the operator's choice does, unless the list is told that its code selections are quiet (the
+// print window's lists).
 //
 // The entries are kept in plain rows (`ListRows`): the list's own by default, or rows owned
 // elsewhere that the list is bound to, so that what the list holds can be read and filled with no
@@ -42,7 +47,8 @@ class SBList : public QListWidget {
     void RemoveItem(int index);
     int ListCount() const { return rows_->count(); }
 
-    // The display line without its format codes ("\t" becomes a tab).
+    // The display line without its format codes ("\t" becomes a tab): a name put in through
+    // `literal` comes back as it was.
     QString PlainText(int index) const;
     // The display line as given, codes included.
     QString DisplayText(int index) const;
@@ -93,9 +99,14 @@ class SBList : public QListWidget {
     void columnsChanged();
 
   public:
+    // Text for a display line that shows as it is: no code is read in it.
+    static QString literal(const QString& text);
+
     // The display line split into its plain text and the formatting of its first segment.
     struct Rendered {
         QString text;
+        // The text as the row shows it: on one line, a tab code's column break its only tab.
+        QString shown;
         bool bold = false;
         bool italic = false;
         int colour = -1;  // the line's colour code; -1 when it has none (the list's colour)

@@ -9,11 +9,14 @@
 #include <QSysInfo>
 #include <QTextStream>
 
+#include <sys/stat.h>
+
 #include <cmath>
 
 #include "platform/BinaryFile.h"
 #include "platform/ErrorTrap.h"
 #include "platform/FolderEntries.h"
+#include "platform/NameBytes.h"
 #include "platform/PaperFactors.h"
 #include "platform/Paths.h"
 #include "platform/SharedState.h"
@@ -185,26 +188,28 @@ quint64 freeBytes(const QString& path) {
 }
 
 bool isReadOnly(const QString& path) {
-    QFileInfo fi(path);
-    if (!fi.exists()) raiseFault(errFileNotFound);
-    // The file's own attribute: the owner's write bit (WriteUser would say what the running user
-    // may do, and the superuser may write anything).
-    return !(QFile::permissions(path) & QFile::WriteOwner);
+    struct stat st {};
+    if (::stat(nameBytes(path).constData(), &st) != 0) raiseFault(errFileNotFound);
+    // The file's own attribute: the owner's write bit (what the running user may do is another
+    // thing, and the superuser may write anything).
+    return !(st.st_mode & S_IWUSR);
 }
 
 void setReadOnly(const QString& path, bool readOnly) {
-    auto p = QFile::permissions(path);
-    const auto write = QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther;
+    const QByteArray name = nameBytes(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0) raiseFault(errPathFileAccess);
+    mode_t mode = st.st_mode & 07777;
     if (readOnly) {
-        p &= ~write;
+        mode &= ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH);
     } else {
-        p |= QFile::WriteOwner | QFile::WriteUser;
+        mode |= S_IWUSR;
     }
-    if (!QFile::setPermissions(path, p)) raiseFault(errPathFileAccess);
+    if (::chmod(name.constData(), mode) != 0) raiseFault(errPathFileAccess);
 }
 
 void copyFile(const QString& from, const QString& to, bool overwrite) {
-    if (!QFileInfo::exists(from)) raiseFault(errFileNotFound);
+    if (!pathExists(from)) raiseFault(errFileNotFound);
     // The copy is a file of the target's folder: a link at the target's name (to another file or
     // to nothing) is neither followed nor replaced, nor is anything else that is no file.
     const QString heldBy = nameHeldBy(to);

@@ -14,6 +14,7 @@
 #include "platform/BinaryFile.h"
 #include "platform/ErrorTrap.h"
 #include "platform/FolderEntries.h"
+#include "platform/NameBytes.h"
 #include "platform/Paths.h"
 
 namespace platform {
@@ -21,7 +22,7 @@ namespace platform {
 namespace {
 
 QByteArray onDisk(const QString& path) {
-    return QFile::encodeName(path);
+    return nameBytes(path);
 }
 
 // Six letters no file of the folder is likely to end in.

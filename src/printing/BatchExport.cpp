@@ -15,6 +15,7 @@
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
+#include "platform/SBList.h"
 #include "platform/SharedState.h"
 #include "printing/LasExport.h"
 #include "printing/LasExportList.h"
@@ -78,6 +79,17 @@ QStringList texts(const platform::ListRows& rows) {
 void fill(platform::ListRows& rows, const QStringList& lines) {
     rows.clear();
     for (const QString& line : lines) rows.add({line, QString(), 0});
+}
+
+// The file lists hold names: each row shows its name as it is (no "\2" in a name is read as a
+// code), and gives it back.
+void fillNames(platform::ListRows& rows, const QStringList& names) {
+    QStringList lines;
+    for (const QString& name : names) lines << platform::SBList::literal(name);
+    fill(rows, lines);
+}
+QString nameOf(const platform::ListRow& row) {
+    return platform::SBList::render(row.display).text;
 }
 
 // Loads a run file with its scans; false when it cannot be read. It says nothing: saying why is
@@ -195,7 +207,7 @@ void GetToolFilenames(int tool) {
         else
             ++b.rejectedTimeFiles;
     }
-    fill(b.filesIN, available);
+    fillNames(b.filesIN, available);
     b.currentIN = available.isEmpty() ? -1 : 0;
     b.addOn = !available.isEmpty();
     b.lbavail = availableCaption(b.rejectedTimeFiles);
@@ -277,7 +289,7 @@ bool GetBatchLogList() {
     lasExportSettings().ExportLogCount = 0;
     b.entryLogs.clear();
     if (b.filesPROC.count() == 0) return false;
-    const QString path = platform::joinPath(batchFolder(), b.filesPROC.at(0).display);
+    const QString path = platform::joinPath(batchFolder(), nameOf(b.filesPROC.at(0)));
     printState().ExportFileName = path;
     // Damaged or gone since it was added: the "File error" box says why, as wherever the program
     // refuses a run file, and the file is no longer offered.
@@ -387,11 +399,11 @@ void exportBatchFiles(LasExportStatus& status) {
     // One selection, step and decimals for the batch, as the logs page left them.
     const LasExportSettings chosen = lasExportSettings();
     QStringList rows = texts(b.proclist);
-    const QStringList files = texts(b.filesPROC);
-    for (int k = 0; k < files.size() && k < rows.size(); ++k) {
-        const QString& name = files[k];
+    for (int k = 0; k < b.filesPROC.count() && k < rows.size(); ++k) {
+        const QString name = nameOf(b.filesPROC.at(k));
         const auto result = [&](const QString& state, const QString& size) {
-            rows[k] = name + "\\t  " + state + "\\t " + size;
+            using platform::SBList;
+            rows[k] = SBList::literal(name) + "\\t  " + state + "\\t " + SBList::literal(size);
             b.procTop = k;
             fill(b.proclist, rows);
         };

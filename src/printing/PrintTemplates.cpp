@@ -2,8 +2,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -14,6 +14,7 @@
 #include "datafiles/RunFileIO.h"
 #include "datafiles/RunFileRecords.h"
 #include "platform/BinaryFile.h"
+#include "platform/FolderEntries.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
@@ -34,13 +35,13 @@ QString shown(const QString& path) {
 
 // Why the run file cannot take a template; empty when it can.
 QString runFileFault(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.isFile()) return QStringLiteral("the file is missing");
+    if (platform::reachedKind(path) != platform::EntryKind::File)
+        return QStringLiteral("the file is missing");
     if (runFileReadOnly(path)) return QStringLiteral("the file is read-only");
-    if (info.size() < runfile::PrintSettingsOffset + runfile::PrintSettingsSize)
+    if (platform::entrySize(path) < runfile::PrintSettingsOffset + runfile::PrintSettingsSize)
         return QStringLiteral("it is not a run file");
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("the file cannot be read");
+    if (!platform::openFileForReading(f)) return QStringLiteral("the file cannot be read");
     if (f.read(6) != "TARVIK") return QStringLiteral("it is not a run file");
     return QString();
 }
@@ -48,10 +49,11 @@ QString runFileFault(const QString& path) {
 }  // namespace
 
 QStringList templateNames() {
+    QStringList files = folderFiles(platform::programFolder(), QStringLiteral("*.tpr"));
+    // In name order, capitals first, as the list has always shown them.
+    std::sort(files.begin(), files.end());
     QStringList names;
-    const QDir folder(platform::programFolder());
-    for (const QString& file : folder.entryList({QStringLiteral("*.tpr")}, QDir::Files, QDir::Name))
-        names << file.left(file.size() - 4);
+    for (const QString& file : files) names << file.left(file.size() - 4);
     return names;
 }
 
@@ -59,19 +61,19 @@ QString templateFile(const QString& name) {
     const QString file = name.trimmed() + ".tpr";
     // The list shows ".TPR" files too (templates brought from another machine): the name must
     // reach the file it was listed for, whatever the case of its extension.
-    const QDir folder(platform::programFolder());
-    const QString path = platform::joinPath(folder.path(), file);
-    if (!QFileInfo::exists(path))
-        for (const QString& other : folder.entryList({QStringLiteral("*.tpr")}, QDir::Files))
+    const QString folder = platform::programFolder();
+    const QString path = platform::joinPath(folder, file);
+    if (!platform::pathExists(path))
+        for (const QString& other : folderFiles(folder, QStringLiteral("*.tpr")))
             if (other.compare(file, Qt::CaseInsensitive) == 0 && other.startsWith(name.trimmed()))
-                return platform::joinPath(folder.path(), other);
+                return platform::joinPath(folder, other);
     return path;
 }
 
 bool loadTemplate(const QString& name) {
     const QString tpr = templateFile(name);
     QFile t(tpr);
-    if (!t.open(QIODevice::ReadOnly)) {
+    if (!platform::openFileForReading(t)) {
         tell("The template " + name.trimmed() + " could not be loaded: " + shown(tpr) +
              " cannot be read.");
         return false;

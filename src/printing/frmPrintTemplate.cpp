@@ -88,7 +88,8 @@ frmPrintTemplate::frmPrintTemplate() : platform::Form(QStringLiteral("frmPrintTe
 
 void frmPrintTemplate::fillList() {
     listtemplate->Clear();
-    for (const QString& name : templateNames()) listtemplate->AddItem(name);
+    for (const QString& name : templateNames())
+        listtemplate->AddItem(platform::SBList::literal(name));
 }
 
 QString frmPrintTemplate::chosenName() const {

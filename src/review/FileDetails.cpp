@@ -31,6 +31,7 @@
 #include "platform/ErrorTrap.h"
 #include "platform/FolderEntries.h"
 #include "platform/Format.h"
+#include "platform/NameBytes.h"
 #include "platform/Numbers.h"
 #include "platform/SharedState.h"
 
@@ -60,8 +61,12 @@ QString plain(float value) {
 DetailView cannotRead(const QString& path, const QString& why) {
     DetailView v;
     v.readable = false;
-    v.lines.push_back(heading(" " + QFileInfo(path).fileName()));
-    v.lines.push_back(line("  File length " + lengthText(QFileInfo(path).size()) + " bytes", true));
+    v.lines.push_back(heading(" " + platform::readableName(QFileInfo(path).fileName())));
+    // Only a file has a length: a FIFO, a socket, a folder, a link that reaches no file or an
+    // entry gone since it was listed shows none (what the file system gives for it is no length).
+    if (platform::reachedKind(path) == platform::EntryKind::File)
+        v.lines.push_back(
+            line("  File length " + lengthText(platform::entrySize(path)) + " bytes", true));
     v.lines.push_back(line(" "));
     v.lines.push_back(line(" " + why, true, "RED"));
     return v;
@@ -295,11 +300,11 @@ DetailView unknownFileView(const QString& path) {
     // An entry that is no file of the folder the program can read says what it is; it is never
     // opened (a FIFO would hold the window until something wrote to it).
     const platform::EntryKind kind = platform::entryKind(path);
-    const QFileInfo link(path);
     // A link to a file names it on a line of its own: a path does not fit beside the words.
-    if (link.isSymLink() && link.exists()) {
+    if (kind == platform::EntryKind::Link && platform::pathExists(path)) {
         DetailView v = cannotRead(path, QStringLiteral("This is a link to another file:"));
-        v.lines.push_back(line("  " + QDir::toNativeSeparators(link.symLinkTarget()), true, "RED"));
+        v.lines.push_back(
+            line("  " + platform::readableName(platform::linkTarget(path)), true, "RED"));
         return v;
     }
     if (kind != platform::EntryKind::Missing && !platform::readableFile(path))

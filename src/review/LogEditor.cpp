@@ -17,6 +17,7 @@
 #include "platform/BinaryFile.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
+#include "platform/FolderEntries.h"
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
@@ -301,7 +302,7 @@ template <class R>
 R fileRecord(int offset) {
     R r;
     QFile f(logEditorState().File.path);
-    if (f.open(QIODevice::ReadOnly)) {
+    if (platform::openFileForReading(f)) {
         const QByteArray bytes = f.read(offset + R::Size);
         if (bytes.size() == offset + R::Size) r = recordAt<R>(bytes, offset);
     }
@@ -516,7 +517,7 @@ RunFileChangeResult updateHeader(const HeaderBoxes& boxes, bool& holeNameBack) {
                    newName + "\r\n\r\nDo you wish to proceed ?",
                vbOKCancel | vbExclamation, "IMPORTANT !") != vbOK)
         return RunFileChangeResult::Unchanged;
-    if (QFileInfo::exists(newPath)) {
+    if (platform::pathExists(newPath)) {
         MsgBox(
             "Attempted rename to a file that already exists.\r\n\r\nFile update will be "
             "aborted",

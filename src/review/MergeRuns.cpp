@@ -25,6 +25,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
+#include "platform/SBList.h"
 #include "platform/SharedState.h"
 #include "platform/TypedNumber.h"
 #include "platform/WholeFile.h"
@@ -109,9 +110,11 @@ void locateMergeRuns(const QString& folder, const QString& hole) {
 QString mergeRowText(int r) {
     const MergeList& m = mergeList();
     const size_t i = size_t(r - 1);
-    return " " + m.MergeRunLogs.at(i) + "\\t  " + m.MergeRunTool.at(i) + "\\t  " +
-           m.MergeRunFileId.at(i) + "\\t    " + CStr(int(m.MergeRunNumber.at(i))) + "\\t   " +
-           CStr(m.MergeRunMinDepth.at(i)) + "\\t   " + CStr(m.MergeRunMaxDepth.at(i)) +
+    using platform::SBList;
+    return " " + SBList::literal(m.MergeRunLogs.at(i)) + "\\t  " +
+           SBList::literal(m.MergeRunTool.at(i)) + "\\t  " +
+           SBList::literal(m.MergeRunFileId.at(i)) + "\\t    " + CStr(int(m.MergeRunNumber.at(i))) +
+           "\\t   " + CStr(m.MergeRunMinDepth.at(i)) + "\\t   " + CStr(m.MergeRunMaxDepth.at(i)) +
            "\\t       " + CStr(m.MergeRunInterval.at(i));
 }
 

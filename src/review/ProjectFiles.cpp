@@ -75,7 +75,7 @@ ProjectFileKind projectFileKind(const QString& path) {
     // (to nothing, or elsewhere, which a command would write through) or a file the user may not
     // read is listed as unknown.
     if (!platform::readableFile(path)) return ProjectFileKind::Unknown;
-    const qint64 length = QFileInfo(path).size();
+    const qint64 length = platform::entrySize(path);
     if (ending == QLatin1String("TRV")) {
         FileType kind = FileType::Other;
         getfilekind(path, kind);
@@ -173,7 +173,8 @@ QStringList projectHoles(const QString& folder) {
     QStringList holes;
     for (const QString& name : folderFiles(folder, QStringLiteral("*.TRV"))) {
         const QString path = platform::joinPath(folder, name);
-        if (QFileInfo(path).size() < runfile::DataStart || !name.contains('_') || !isRunFile(path))
+        if (platform::entrySize(path) < runfile::DataStart || !name.contains('_') ||
+            !isRunFile(path))
             continue;
         const QString hole = holeKey(runFileHole(name));
         const bool known = std::any_of(holes.begin(), holes.end(),

@@ -9,6 +9,7 @@
 #include "datafiles/RunFileRecords.h"
 #include "platform/BinaryFile.h"
 #include "platform/ErrorTrap.h"
+#include "platform/FolderEntries.h"
 #include "platform/MsgBox.h"
 #include "platform/RecordLayout.h"
 #include "platform/WholeFile.h"
@@ -64,7 +65,7 @@ RunFileChangeResult changeRunFile(LoadedRunFile& file, const RunFileBytesChange&
     QByteArray bytes;
     {
         QFile f(file.path);
-        if (!f.open(QIODevice::ReadOnly)) {
+        if (!platform::openFileForReading(f)) {
             refuse("The file " + name + " cannot be read." + "\r\n\r\n" + "Nothing was changed.");
             return RunFileChangeResult::Refused;
         }
@@ -86,7 +87,7 @@ RunFileChangeResult changeRunFile(LoadedRunFile& file, const RunFileBytesChange&
         return RunFileChangeResult::Refused;
     }
     const QString target = newPath.isEmpty() ? file.path : newPath;
-    if (!newPath.isEmpty() && QFileInfo::exists(newPath)) {
+    if (!newPath.isEmpty() && platform::pathExists(newPath)) {
         refuse(
             "Attempted rename to a file that already exists.\r\n\r\nFile update will be "
             "aborted");
@@ -105,7 +106,7 @@ RunFileChangeResult changeRunFile(LoadedRunFile& file, const RunFileBytesChange&
     if (!newPath.isEmpty()) {
         // The new file is whole: only now does the old name go. A stop before this line leaves
         // both files whole, the old one unchanged.
-        if (QFile::remove(file.path))
+        if (platform::removeEntry(file.path))
             logstatus("The run file " + nativeName(file.path) + " was renamed " +
                           QFileInfo(newPath).fileName() + ".",
                       false, "BLK");

@@ -25,6 +25,7 @@
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Events.h"
+#include "platform/NameBytes.h"
 #include "platform/Palette.h"
 #include "platform/Paths.h"
 #include "platform/PictureBox.h"
@@ -282,9 +283,9 @@ void frmFile::LocateDrillHoles() {
     FileHoles->addItem(AllHoles);
     FileHoles->addItem(TodaysHoles);
     const QStringList holes = projectHoles(projectFolderPath());
-    DrillHoles->addItems(holes);
-    DrillHolesMerge->addItems(holes);
-    FileHoles->addItems(holes);
+    addHoles(DrillHoles, holes);
+    addHoles(DrillHolesMerge, holes);
+    addHoles(FileHoles, holes);
     FileHoles->setCurrentIndex(0);
     if (DrillHoles->count() > 0) {
         DrillHoles->setCurrentIndex(0);
@@ -295,13 +296,23 @@ void frmFile::LocateDrillHoles() {
     }
 }
 
+void frmFile::addHoles(QComboBox* list, const QStringList& holes) {
+    for (const QString& hole : holes) list->addItem(platform::readableName(hole), hole);
+}
+
+QString frmFile::chosenHole(const QComboBox* list) {
+    const QVariant hole = list->currentData();
+    return hole.isValid() ? hole.toString() : list->currentText();
+}
+
 void frmFile::listprojectfiles() {
     rebuilding_ = true;
     entries_ =
-        listProjectFileEntries(projectFolderPath(), FileHoles->currentText(), show_all->isChecked(),
+        listProjectFileEntries(projectFolderPath(), chosenHole(FileHoles), show_all->isChecked(),
                                sortdate->isChecked(), platform::clock().now().date());
     filelist->Clear();
-    for (const FileEntry& e : entries_) filelist->AddItem(e.text, e.sortKey);
+    for (const FileEntry& e : entries_)
+        filelist->AddItem(platform::SBList::literal(e.text), e.sortKey);
     rebuilding_ = false;
     // No entry is selected after a rebuild: nothing for the commands to act on.
     setCommands(false, false, false, false, false);

@@ -187,6 +187,10 @@ class frmFile : public platform::Form, public platform::DefaultInstance<frmFile>
     platform::PictureBox* picmerge = nullptr;
 
   private:
+    // The hole lists show each hole readably on one line (platform/NameBytes.h) and hold the hole
+    // itself beside it: the hole chosen, or the text of an entry that is no hole ("All holes").
+    static void addHoles(QComboBox* list, const QStringList& holes);
+    static QString chosenHole(const QComboBox* list);
     void buildView();
     void buildMergePage(QWidget* page);
     void buildSplicePage(QWidget* page);

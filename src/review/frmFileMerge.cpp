@@ -130,7 +130,7 @@ void frmFile::DrillHolesMerge_Click() {
 
 void frmFile::LocateDrillHoleMergeRuns() {
     listmerge->Clear();
-    locateMergeRuns(projectFolderPath(), DrillHolesMerge->currentText());
+    locateMergeRuns(projectFolderPath(), chosenHole(DrillHolesMerge));
     for (int r = 1; r <= mergeList().MergeRunCount; ++r) {
         listmerge->AddItem(mergeRowText(r));
         showMergeTick(r);
@@ -187,7 +187,7 @@ void frmFile::commerge_Click() {
         if (!boxNumber(b.kind, b.box->text(), QLatin1String(b.name), "Data error")) return;
     const MergeFields fields{mergeMINdepth->text(), mergeMAXdepth->text(), mergeinterval->text()};
     const MergeOutcome out =
-        mergeTickedRuns(projectFolderPath(), DrillHolesMerge->currentText(), fields);
+        mergeTickedRuns(projectFolderPath(), chosenHole(DrillHolesMerge), fields);
     if (!out.written) return;
     mergeReport_ = {"File created OK.",
                     "Size " + Format(double(out.length), "#,###,##0") + " bytes"};

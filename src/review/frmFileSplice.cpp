@@ -328,7 +328,7 @@ void frmFile::SetSpliceOptions(bool enable) {
 }
 
 void frmFile::DrillHoles_Click() {
-    LocateDrillHoleRuns(projectFolderPath(), DrillHoles->currentText());
+    LocateDrillHoleRuns(projectFolderPath(), chosenHole(DrillHoles));
     picsplice->Cls();
     hideProcedureMarkers();
     tooldesc->Clear();
@@ -621,7 +621,7 @@ void frmFile::comproceedYES_Click() {
     }
     printIntoSplice(printed, {});
     listprojectfiles();
-    LocateDrillHoleRuns(projectFolderPath(), DrillHoles->currentText());
+    LocateDrillHoleRuns(projectFolderPath(), chosenHole(DrillHoles));
     spliceState().SpliceUpperRun = 1;
     showSwapColour();
 }

@@ -12,6 +12,7 @@
 #include "datafiles/RunFileRecords.h"
 #include "equipment/EquipmentState.h"
 #include "platform/BinaryFile.h"
+#include "platform/FolderEntries.h"
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
@@ -54,7 +55,7 @@ std::vector<DemoFileEntry> demoProjectFiles(const QString& folder) {
         if (samplingMethodOfField(method) != SamplingMethod::Depth) continue;
         // The sampling method's read left the file's hole header in the shared records.
         if (runFileRecords().HoleHeaderRec.ToolType.trimmed() == "SONIC") continue;
-        entries.push_back({demoEntryText(name, QFileInfo(path).lastModified()), path});
+        entries.push_back({demoEntryText(name, platform::entryModified(path)), path});
     }
     return entries;
 }

@@ -86,7 +86,7 @@ bool CheckLoggingRuns(const QString& pattern, qint16& runCount, qint16& nextRun,
             latest = n;
             *latestRun = path;
         }
-        const QDateTime modified = QFileInfo(path).lastModified();
+        const QDateTime modified = platform::entryModified(path);
         lastRunText = Format(modified, "dddd, dd-mmm-yyyy") + " at " + Format(modified, "hh:mm");
     }
     if (highest >= MaxRunNumber) {

@@ -94,7 +94,7 @@ void frmDemo::getprojectfiles() {
     const AppState& app = appState();
     for (const DemoFileEntry& e :
          demoProjectFiles(platform::joinPath(app.ProjectRoot, app.Current_project)))
-        filelist->AddItem(e.text, e.path, -1);
+        filelist->AddItem(platform::SBList::literal(e.text), e.path, -1);
 }
 
 QString frmDemo::chosenFile() const {

@@ -2,12 +2,12 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
 #include <QGroupBox>
 #include <QPixmap>
 
 #include "core/AppState.h"
 #include "core/EventLog.h"
+#include "core/FileHelpers.h"
 #include "equipment/EquipmentState.h"
 #include "link/LinkLamps.h"
 #include "link/VekFunctions.h"
@@ -159,10 +159,10 @@ void frmFluidSampler::Form_Load() {
 
     // The tool's help pictures, in name order.
     helplist.clear();
-    const QDir folder(
-        platform::joinPath(platform::joinPath(platform::programFolder(), "help"), "calibration"));
-    for (const QString& name : folder.entryList({"K135-*.gif"}, QDir::Files, QDir::Name))
-        helplist << platform::joinPath(folder.path(), name);
+    const QString folder =
+        platform::joinPath(platform::joinPath(platform::programFolder(), "help"), "calibration");
+    for (const QString& name : folderFiles(folder, "K135-*.gif"))
+        helplist << platform::joinPath(folder, name);
     HelpPage = 1;
     comhelpback.setEnabled(false);
     showHelpPage();

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include "core/AppState.h"
 #include "core/BoxNumbers.h"
 #include "core/FileHelpers.h"
@@ -55,9 +57,9 @@ bool holeDetailsDamaged(const QString& path) {
 // Whether the hole's details file is there and holds other details than `bytes`; a file that
 // cannot be read may hold any.
 bool holeDetailsOtherThan(const QString& path, const QByteArray& bytes) {
-    if (!QFileInfo(path).isFile()) return false;
+    if (platform::reachedKind(path) != platform::EntryKind::File) return false;
     QFile file(path);
-    return !file.open(QIODevice::ReadOnly) || file.readAll() != bytes;
+    return !platform::openFileForReading(file) || file.readAll() != bytes;
 }
 
 // A hole-detail box's number as the Hole tab takes it (its Save refuses a text it cannot take
@@ -244,12 +246,13 @@ bool loadHoleDetails(SetupModel& s, const QString& hole) {
 QStringList otherHoles(const QString& currentHole) {
     QStringList holes;
     if (appState().Current_project.trimmed().isEmpty()) return holes;
-    const QDir folder(projectFolder());
-    const QStringList files =
-        folder.entryList({"*" + kHoleDetailsEnding}, QDir::Files, QDir::Name | QDir::IgnoreCase);
-    for (const QString& file : files) {
-        const QString hole = file.left(file.indexOf('_'));
-        if (hole.trimmed() != currentHole.trimmed()) holes << hole;
+    // A hole is one whatever the case its file is named in ("bh1_holedetails.trv" is BH1's):
+    // listed once, in capitals as the hole id box holds it, and never beside the current hole.
+    for (const QString& file : folderFiles(projectFolder(), "*" + kHoleDetailsEnding)) {
+        const QString hole = runFileHole(file);
+        const auto listed = [&](const QString& h) { return sameHole(h, hole); };
+        if (!sameHole(hole, currentHole) && std::none_of(holes.begin(), holes.end(), listed))
+            holes << holeKey(hole);
     }
     return holes;
 }

@@ -8,7 +8,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/FolderEntries.h"
 #include "platform/Format.h"
+#include "platform/NameBytes.h"
 #include "platform/PathNames.h"
 #include "platform/Paths.h"
 #include "platform/SystemInfo.h"
@@ -78,22 +80,17 @@ QString projectLine(const QString& name, qint64 files, qint64 bytes) {
 ProjectListing listProjects(const QString& drive) {
     ProjectListing listing;
     if (!rootExists(drive)) return listing;
-    const QDir root(rootFolder(drive));
-    // Without QDir::Hidden the listing leaves out names beginning with ".".
-    QStringList names = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        const int c = a.compare(b, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a < b;
-    });
-    for (const QString& name : names) {
+    const QString root = rootFolder(drive);
+    // A project is a folder of the root, or a link to one; a name beginning with "." is hidden.
+    for (const QString& name : platform::folderNames(root, platform::EntryKind::Folder, true)) {
         if (hidden(name)) continue;
         qint64 files = 0;
         qint64 bytes = 0;
-        for (const QFileInfo& f :
-             QDir(platform::joinPath(root.path(), name)).entryInfoList(QDir::Files)) {
-            if (hidden(f.fileName())) continue;
+        for (const platform::FolderEntry& f :
+             platform::folderEntries(platform::joinPath(root, name))) {
+            if (hidden(f.name) || f.target != platform::EntryKind::File) continue;
             ++files;
-            bytes += f.size();
+            bytes += f.size;
         }
         listing.names << name;
         listing.lines << projectLine(name, files, bytes);
@@ -122,7 +119,7 @@ NameVerdict checkProjectName(const QString& name, const QString& drive) {
         return {false, title, "Project name must not begin with \".\".   Please change name"};
     if (rootExists(drive)) {
         const QStringList existing =
-            QDir(rootFolder(drive)).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+            platform::folderNames(rootFolder(drive), platform::EntryKind::Folder, true);
         for (const QString& e : existing) {
             if (e.compare(name, Qt::CaseInsensitive) == 0)
                 return {false, title,
@@ -136,7 +133,7 @@ NameVerdict checkProjectName(const QString& name, const QString& drive) {
 
 QString makeFolder(const QString& path) {
     if (QFileInfo(path).isDir()) return QString();
-    if (::mkdir(QFile::encodeName(path).constData(), 0777) == 0) return QString();
+    if (::mkdir(platform::nameBytes(path).constData(), 0777) == 0) return QString();
     const int error = errno;
     if (error == EEXIST && QFileInfo(path).isDir()) return QString();
     if (error == EEXIST) return "a file of that name is in the way";

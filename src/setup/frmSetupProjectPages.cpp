@@ -212,8 +212,8 @@ void frmSetup::listprojects() {
     setup_projectnames.Clear();
     const projects::ProjectListing listing = projects::listProjects(model_.filedrive.Text());
     for (int i = 0; i < listing.names.size(); ++i) {
-        setup_projectnames.AddItem(listing.names[i]);
-        setup_projectlist.AddItem(listing.lines[i]);
+        setup_projectnames.AddItem(platform::SBList::literal(listing.names[i]));
+        setup_projectlist.AddItem(platform::SBList::literal(listing.lines[i]));
     }
 }
 
@@ -325,7 +325,8 @@ void frmSetup::LoadHoleDetails(const QString& hole) {
 
 void frmSetup::GetAllHoleDetails() {
     holelist.Clear();
-    for (const QString& hole : holes::otherHoles(model_.HoleID.Text())) holelist.AddItem(hole);
+    for (const QString& hole : holes::otherHoles(model_.HoleID.Text()))
+        holelist.AddItem(platform::SBList::literal(hole));
 }
 
 void frmSetup::TbHole_Click() {
@@ -369,7 +370,7 @@ void frmSetup::prepareLithologyTab() {
     const QString typed = settings().Hole.HoleID.trimmed();
     if (!typed.isEmpty()) app.CurrentHole = typed;
     // Formations typed and not saved are never dropped unasked; for the same hole they stay.
-    bool keepList = lithologyUnsaved_ && lithologyHole_ == app.CurrentHole.trimmed();
+    bool keepList = lithologyUnsaved_ && sameHole(lithologyHole_, app.CurrentHole);
     if (lithologyUnsaved_ && !keepList &&
         MsgBox("The formations entered for hole " + lithologyHole_ +
                    " are not saved.\r\nDrop them and show those of hole " +

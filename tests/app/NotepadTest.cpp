@@ -80,6 +80,32 @@ TEST_F(NotepadHolesTest, HolesWithNotesAndTheCurrentHole) {
     EXPECT_EQ(chosen, 2);
 }
 
+// A hole is one whatever the case its notes file is named in: listed once, and the current hole
+// chosen in it whatever the case it is given in.
+TEST_F(NotepadHolesTest, AHoleIsListedOnceWhateverTheCaseOfItsNotesFile) {
+    for (const char* name : {"bh1_notes.trv", "BH1_notes.trv", "Bh2_notes.trv", "BH3_notes.trv"}) {
+        QFile f(projectFile(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const struct {
+        const char* current;
+        const char* operators;
+        QStringList holes;
+        int chosen;
+    } cases[] = {
+        {"BH1", "", {"BH1", "BH2", "BH3"}, 0},
+        {"bh2", "", {"BH1", "BH2", "BH3"}, 1},
+        {"BH9", "bh3", {"BH1", "BH2", "BH3", "BH9"}, 2},
+        {"", "", {"BH1", "BH2", "BH3"}, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.current);
+        int chosen = -2;
+        EXPECT_EQ(notesHoleList(projectDir(), c.current, chosen, c.operators), c.holes);
+        EXPECT_EQ(chosen, c.chosen);
+    }
+}
+
 class NotepadScreenTest : public ShellTest {
   protected:
     void SetUp() override {

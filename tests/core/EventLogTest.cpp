@@ -8,6 +8,7 @@
 #include "core/EventLog.h"
 #include "display/LogPicture.h"
 #include "platform/BinaryFile.h"
+#include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "state/LinkState.h"
 #include "support/TarvikTest.h"
@@ -115,6 +116,22 @@ TEST_F(EventLogTest, ListItemsCarryTheBoldAndColourCodes) {
     EXPECT_FALSE(shown.bold);
     EXPECT_EQ(shown.colour, 2);
     EXPECT_TRUE(platform::SBList::render(window.eventlog->DisplayText(0)).bold);
+}
+
+// A line that names a file shows the name as it is in the event log window: "\4" in it sets no
+// colour, "\t" makes no column, a newline stays on the line; the file keeps the text as it was.
+TEST_F(EventLogTest, ALineShowsTheNamesItHoldsAsTheyAre) {
+    const QString text = "The run file BH\\4_GAM_01.trv\\t and BH1_GAM\n02.trv were read.";
+    logstatus(text, false, "BLK");
+    auto& window = frmEventLog::instance();
+    ASSERT_EQ(window.eventlog->ListCount(), 1);
+    EXPECT_EQ(window.eventlog->PlainText(0), "09:00:00  " + text);
+    EXPECT_EQ(window.eventlog->item(0)->text(),
+              "09:00:00  The run file BH\\4_GAM_01.trv\\t and BH1_GAM\u21b502.trv were read.");
+    EXPECT_EQ(window.eventlog->item(0)->foreground().color(), QColor(0, 0, 0));
+    EXPECT_FALSE(window.eventlog->item(0)->font().bold());
+    const QByteArray file = fileBytes(eventLogFilePath(Now()));
+    EXPECT_TRUE(file.contains(platform::toFileText("09:00:00  " + text))) << file.toStdString();
 }
 
 TEST_F(EventLogTest, WhileDiagnosticsIsOpenItsListGetsTheLineAndTheProgramYields) {

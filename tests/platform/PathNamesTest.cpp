@@ -5,6 +5,7 @@
 #include <QDir>
 
 #include "platform/BinaryFile.h"
+#include "platform/NameBytes.h"
 #include "platform/Paths.h"
 #include "support/TarvikTest.h"
 
@@ -36,6 +37,11 @@ TEST_F(PathNamesTest, ANameStaysOneEntryOfItsFolderOrIsRefused) {
         {QString(300, 'x'), "too long (310 bytes", nullptr},
         {QString(246, 'x'), "too long (256 bytes", nullptr},
         {QString::fromUtf8("\xce\xa9mega"), "Western Europe", nullptr},
+        {QString(QChar(0xD800)) + "x", "Western Europe", nullptr},
+        // A name as the file system gave it, in bytes that are no UTF-8: each such byte is one.
+        {platform::nameText("B\xc9"), nullptr, "/p/B\xc9_notes.trv"},
+        {platform::nameText(QByteArray(245, char(0xe9))), nullptr, nullptr},
+        {platform::nameText(QByteArray(246, char(0xe9))), "too long (256 bytes", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.left(20).toStdString());
@@ -46,7 +52,7 @@ TEST_F(PathNamesTest, ANameStaysOneEntryOfItsFolderOrIsRefused) {
                 platform::namedPath("/p", c.name, "_notes.trv", "hole id");
             ASSERT_TRUE(path.has_value());
             if (c.path) {
-                EXPECT_EQ(*path, QString::fromUtf8(c.path));
+                EXPECT_EQ(platform::nameBytes(*path), QByteArray(c.path));
             }
             continue;
         }

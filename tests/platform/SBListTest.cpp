@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 
+#include "platform/NameBytes.h"
 #include "platform/SBList.h"
 #include "support/TarvikTest.h"
 
@@ -217,4 +218,38 @@ TEST_F(SBListTest, AnEntrysPictureIsKeptAndShownBeforeItsText) {
     EXPECT_GE(list.iconSize().width(), 72) << "the picture is not shrunk to the default icon size";
     // The text starts after the picture: a row with a picture is wider than the same text alone.
     EXPECT_GT(list.sizeHintForColumn(0), 72);
+}
+
+// A name put into a line through `literal` shows as it is, whatever it holds, and comes back as
+// it was: "\4" in it is no colour, "\t" no column, a backslash a backslash; a newline or a tab in
+// it shows as its symbol on the row's one line; bytes that are no UTF-8 show as characters. The
+// codes around it keep working.
+TEST_F(SBListTest, ANameShowsAsItIsOnOneLineAndComesBackAsItWas) {
+    const QString latin = platform::nameText(QByteArray("BH1_K327_0") + char(0xE9));
+    const struct {
+        QString name;
+        QString shown;
+    } cases[] = {
+        {"BH\\4_GAM_01", "BH\\4_GAM_01"},   {"BH\\B\\t\\2", "BH\\B\\t\\2"},
+        {"BH1_GAM\n02", "BH1_GAM\u21b502"}, {"BH1\tGAM", "BH1\u2192GAM"},
+        {"BH1_%1_%s", "BH1_%1_%s"},         {"C:\\\\Corvan\\", "C:\\\\Corvan\\"},
+        {latin, "BH1_K327_0\u00e9"},
+    };
+    SBList list;
+    list.setColumnStops({80});
+    list.setStopsHoldText(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        list.Clear();
+        list.AddItem("\\B" + SBList::literal(c.name) + "\\t\\2x");
+        ASSERT_EQ(list.count(), 1);
+        EXPECT_EQ(list.PlainText(0), c.name + "\tx");
+        EXPECT_EQ(list.item(0)->text(), c.shown + "\tx");
+        EXPECT_TRUE(list.item(0)->font().bold());
+        EXPECT_EQ(list.item(0)->foreground().color(), QColor(0, 0, 0)) << "no colour code read";
+        const SBList::Rendered r = SBList::render("\\2" + SBList::literal(c.name));
+        EXPECT_EQ(r.colour, 2);
+        EXPECT_EQ(r.text, c.name);
+        EXPECT_EQ(r.shown, c.shown);
+    }
 }

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <map>
+
 #include "datafiles/RunFileIO.h"
 #include "datafiles/RunFileRecords.h"
 #include "platform/BinaryFile.h"
+#include "platform/FolderEntries.h"
 #include "platform/MsgBox.h"
 #include "platform/Paths.h"
 #include "platform/SBList.h"
@@ -16,6 +20,7 @@
 #include "printing/frmPrintTemplate.h"
 #include "runs/RunFileWriter.h"
 #include "state/PrintState.h"
+#include "support/FolderInputs.h"
 #include "support/FailingDisk.h"
 #include "support/LoggedLines.h"
 #include "support/ScreenRecorders.h"
@@ -405,4 +410,37 @@ TEST_F(frmPrintTemplateTest, ATemplateWithAnUpperCaseExtensionIsUsedLikeAnyOther
     EXPECT_TRUE(templateNames().isEmpty());
     EXPECT_EQ(loggedTexts().filter("template"),
               QStringList{"The print template HOUSE (" + tpr + ") was deleted."});
+}
+
+// A template copied from a machine that names files in its own code page ("Société" in Latin-1
+// bytes, no UTF-8) is listed readably, and loads into a run file named so too.
+TEST_F(frmPrintTemplateTest, ATemplateNamedInBytesThatAreNoUtf8IsListedAndLoads) {
+    writeTemplate("house", 0.5f, 1.2f);
+    const QByteArray bytes = fileBytes(templateFile("house"));
+    ASSERT_TRUE(QFile::remove(templateFile("house")));
+    const QByteArray name = QByteArray("Soci") + char(0xE9) + "t" + char(0xE9);
+    ASSERT_TRUE(testing_support::writeFileNamed(platform::programFolder(), name + ".tpr", bytes));
+    const QByteArray run = QByteArray("BH") + char(0xE9) + "_K101_01.trv";
+    ASSERT_TRUE(QFile::rename(runFile, root() + "/BH1_K101_01.old"));
+    ASSERT_TRUE(
+        testing_support::writeFileNamed(root(), run, fileBytes(root() + "/BH1_K101_01.old")));
+    // The run file as the folder gives its name.
+    for (const platform::FolderEntry& e : platform::folderEntries(root()))
+        if (e.name.endsWith("_K101_01.trv")) printState().PrintFileName = root() + "/" + e.name;
+
+    frmPrintTemplate& w = open("LOAD");
+    ASSERT_EQ(w.listtemplate->ListCount(), 1);
+    EXPECT_EQ(w.listtemplate->item(0)->text(), "Soci\u00e9t\u00e9");
+    w.listtemplate->setListIndex(0);
+    ASSERT_TRUE(w.comload.Enabled());
+    w.comload.Click();
+    EXPECT_EQ(msgbox.transcript(), "");
+    const std::map<QByteArray, QByteArray> files = testing_support::folderByNames(root());
+    const std::map<QByteArray, QByteArray> templates =
+        testing_support::folderByNames(platform::programFolder());
+    ASSERT_EQ(files.count(run), 1u);
+    const QByteArray loaded = platform::readWholeFile(printState().PrintFileName);
+    EXPECT_EQ(loaded.mid(runfile::PrintSettingsOffset, runfile::PrintSettingsSize), bytes);
+    EXPECT_EQ(templates.at(name + ".tpr"),
+              QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }

@@ -347,14 +347,23 @@ TEST_F(FileDetailsTest, AnEntryThatIsNoReadableFileSaysWhatItIs) {
     ASSERT_TRUE(fifo.made());
     writeBytes(projectFile("BH1_K305_05.trv"), fileBytes(run));
     ASSERT_TRUE(QFile::setPermissions(projectFile("BH1_K305_05.trv"), {}));
+    ASSERT_TRUE(QFile::link("BH1_K305_07.trv", projectFile("BH1_K305_06.trv")));
+    ASSERT_TRUE(QFile::link("BH1_K305_06.trv", projectFile("BH1_K305_07.trv")));
+    ASSERT_TRUE(QDir().mkpath(projectFile("BH1_K305_08.trv")));
+    // Only what leads to a file shows a length: the file's, or the one the link reaches.
+    const QString length =
+        "  File length " + Format(double(fileBytes(run).size()), "###,###,##0") + " bytes";
     const struct {
         const char* name;
         QString says;
+        QString length;  // empty: no length shown
     } cases[] = {
-        {"BH1_K305_02.trv", " This is a link to a file that is not there"},
-        {"BH1_K305_03.trv", "  " + run},
-        {"BH1_K305_04.trv", " This is a FIFO (a named pipe)"},
-        {"BH1_K305_05.trv", " This is a file you may not read"},
+        {"BH1_K305_02.trv", " This is a link to a file that is not there", ""},
+        {"BH1_K305_03.trv", "  " + run, length},
+        {"BH1_K305_04.trv", " This is a FIFO (a named pipe)", ""},
+        {"BH1_K305_05.trv", " This is a file you may not read", length},
+        {"BH1_K305_06.trv", " This is a link that loops back on itself", ""},
+        {"BH1_K305_08.trv", " This is a folder", ""},
     };
     testing_support::PlainUserRights user;
     for (const auto& c : cases) {
@@ -363,6 +372,8 @@ TEST_F(FileDetailsTest, AnEntryThatIsNoReadableFileSaysWhatItIs) {
         const DetailView v = unknownFileView(projectFile(c.name));
         EXPECT_FALSE(v.readable);
         EXPECT_EQ(lastOf(texts(v)), c.says);
+        const QStringList lengths = texts(v).filter("File length");
+        EXPECT_EQ(lengths, c.length.isEmpty() ? QStringList{} : QStringList{c.length});
     }
     QFile::setPermissions(projectFile("BH1_K305_05.trv"), QFileDevice::ReadOwner);
     EXPECT_FALSE(fifo.opened());

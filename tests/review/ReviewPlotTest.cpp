@@ -6,9 +6,11 @@
 #include "display/LogDetails.h"
 #include "display/ReviewDisplayTable.h"
 #include "platform/Format.h"
+#include "platform/NameBytes.h"
 #include "review/FileDetails.h"
 #include "state/DisplayState.h"
 #include "state/PrintState.h"
+#include "support/FolderInputs.h"
 
 class ReviewPlotTest : public ReviewTest {
   protected:
@@ -134,6 +136,24 @@ TEST_F(ReviewPlotTest, LithologyOnlyWhenTicked) {
     EXPECT_EQ(loadedLogStore().DisplayLithCount, 75);
     EXPECT_EQ(loadedLogStore().LithName(1).trimmed(), "Sand");
     EXPECT_LT(reviewDisplayTable().Track(1).DispRightPixel, without);
+}
+
+// A run copied from a drive written in a single-byte code page, its hole "B\xC9" in its name: the
+// hole is the one its name gives, and its lithology file, named in the same bytes, is shown
+// beside it, with no word about the name.
+TEST_F(ReviewPlotTest, ARunNamedInBytesThatAreNoUtf8ShowsItsHolesLithology) {
+    const QByteArray run = fileBytes(recordNamedRun("BH1_K120_01.trv", {"Gamma", "SP"}, {1, 2}));
+    RecordWriter lith(100);
+    lith.f32(4, 10.0f);
+    lith.text(8, 30, "Sand");
+    ASSERT_TRUE(testing_support::writeFileNamed(projectDir(), "B\xC9_K120_01.trv", run));
+    ASSERT_TRUE(testing_support::writeFileNamed(projectDir(), "B\xC9_lithology.trv", lith.bytes()));
+    appState().ProgramMode = ProgramMode::Review;
+    ASSERT_TRUE(plot(projectFile(platform::nameText("B\xC9_K120_01.trv")), 1000, true).loaded);
+    EXPECT_EQ(loadedLogStore().DisplayLithCount, 75);
+    EXPECT_EQ(loadedLogStore().LithCount, 1);
+    EXPECT_EQ(loadedLogStore().LithName(1).trimmed(), "Sand");
+    EXPECT_TRUE(msgbox.shown().empty()) << msgbox.transcript().toStdString();
 }
 
 TEST_F(ReviewPlotTest, ExportTakesTheDepthRangeAndTheTimeAfterTheFirstScan) {

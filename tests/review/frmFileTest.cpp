@@ -9,11 +9,14 @@
 #include <QTabBar>
 #include <QtEndian>
 
+#include <algorithm>
+#include <map>
 #include <set>
 
 #include "../datafiles/ForeignLasFixture.h"
 #include "../datafiles/RuvoFileBuilder.h"
 #include "ReviewFixture.h"
+#include "core/FileHelpers.h"
 #include "datafiles/LoadedLogStore.h"
 #include "display/LogPicture.h"
 #include "display/ReviewDisplayTable.h"
@@ -705,5 +708,117 @@ TEST_F(frmFileTest, RunsNamedInAnyLetterCaseAreTheRunsOfTheirHoleInEveryWindow) 
         f.DrillHolesMerge->setCurrentIndex(int(items(f.DrillHolesMerge).indexOf(hole)));
         f.DrillHolesMerge_Click();
         EXPECT_EQ(mergeList().MergeRunCount, 4);  // two runs of two logs each
+    }
+}
+
+// A run copied in under a name that is no UTF-8 (from a drive written in a single-byte code page)
+// is a run of the project like any other: the file manager lists it as a run file, shown readably,
+// its hole among the holes; its details show, Plot loads it, the splice and merge tabs and the
+// batch export take it, and the backup copy lands under the same name, bytes and all. Nothing in
+// the project changes.
+TEST_F(frmFileTest, ARunNamedInBytesThatAreNoUtf8IsListedOpenedPlottedAndCopied) {
+    const QByteArray run = fileBytes(projectFile("BH1_K305_01.trv"));
+    const QByteArray inHole = QByteArray("BH1_K305_0") + char(0xE9) + ".trv";  // "é" in Latin-1
+    const QByteArray ownHole = QByteArray("B") + char(0xC9) + "_K305_01.trv";  // hole "BÉ"
+    for (const QByteArray& name : {inHole, ownHole})
+        ASSERT_TRUE(testing_support::writeFileNamed(projectDir(), name, run));
+    ASSERT_TRUE(QDir().mkpath(projectFile("Backup")));
+    const std::map<QByteArray, QByteArray> before = testing_support::folderByNames(projectDir());
+
+    // Each is listed as a run file, shown as it reads in the code page it was written in; chosen,
+    // it offers every command, and Plot loads it.
+    QString inHolePath;
+    QString ownHolePath;
+    {
+        frmFile& f = open();
+        for (int r = 0; r < f.entryCount(); ++r) {
+            const QString shown = f.filelist->item(r)->text();
+            if (shown.startsWith("BH1_K305_0\u00e9 ")) inHolePath = f.entry(r).path;
+            if (shown.startsWith("B\u00c9_K305_01 ")) ownHolePath = f.entry(r).path;
+        }
+        ASSERT_FALSE(inHolePath.isEmpty());
+        ASSERT_FALSE(ownHolePath.isEmpty());
+    }
+    for (const QString& path : {inHolePath, ownHolePath}) {
+        frmFile& f = open();
+        int row = -1;
+        for (int r = 0; r < f.entryCount(); ++r)
+            if (f.entry(r).path == path) row = r;
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(f.entry(row).kind, ProjectFileKind::Tarvik);
+        f.filelist->setListIndex(row);
+        EXPECT_EQ(commands(f), "11110");
+        f.complot_Click();
+        EXPECT_TRUE(loadedLogStore().FileLoaded);
+        EXPECT_EQ(reviewDisplayTable().DisplayLogCount, 3);
+    }
+    frmFile& f = open();
+    ASSERT_TRUE(items(f.FileHoles).contains("B\u00c9"));
+    f.FileHoles->setCurrentIndex(int(items(f.FileHoles).indexOf("B\u00c9")));
+    f.FileHoles_Click();
+    ASSERT_EQ(f.entryCount(), 1);
+    EXPECT_EQ(f.entry(0).path, ownHolePath);
+
+    f.TBSelect_Click(1);
+    f.DrillHoles->setCurrentIndex(int(items(f.DrillHoles).indexOf("B\u00c9")));
+    f.DrillHoles_Click();
+    EXPECT_EQ(spliceState().HoleRunFile, std::vector<QString>{ownHolePath});
+    f.DrillHoles->setCurrentIndex(int(items(f.DrillHoles).indexOf("BH1")));
+    f.DrillHoles_Click();
+    EXPECT_EQ(
+        std::count(spliceState().HoleRunFile.begin(), spliceState().HoleRunFile.end(), inHolePath),
+        1);
+    f.TBSelect_Click(2);
+    f.DrillHolesMerge->setCurrentIndex(int(items(f.DrillHolesMerge).indexOf("B\u00c9")));
+    f.DrillHolesMerge_Click();
+    EXPECT_EQ(std::set<QString>(mergeList().MergeRunFile.begin(), mergeList().MergeRunFile.end()),
+              std::set<QString>{ownHolePath});
+    const QStringList offered = batchExportOffers();
+    for (const QString& path : {inHolePath, ownHolePath})
+        EXPECT_TRUE(offered.contains(QFileInfo(path).fileName()))
+            << offered.join("|").toStdString();
+
+    const std::map<QByteArray, QByteArray> after = testing_support::folderByNames(projectDir());
+    EXPECT_EQ(after, before);
+
+    backuploggingrun(inHolePath);
+    const std::map<QByteArray, QByteArray> copies =
+        testing_support::folderByNames(projectFile("Backup"));
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(copies.begin()->first, inHole);
+    EXPECT_EQ(copies.begin()->second, before.at(inHole));
+}
+
+// A run whose name holds what the list once read as its own codes shows as it is: "BH\4_GAM_01"
+// in the list's own colour, not as a red "BH_GAM_01"; a newline or a tab in a name on the row's
+// one line, as its symbol; "%1" as it is. Each row still opens its own file.
+TEST_F(frmFileTest, ARowShowsTheNameAsItIs) {
+    const QByteArray run = fileBytes(projectFile("BH1_K305_01.trv"));
+    const struct {
+        QByteArray name;
+        QString shown;
+    } cases[] = {
+        {"BH\\4_GAM_01.trv", "BH\\4_GAM_01"},   {"BH1_GAM\n02.trv", "BH1_GAM\u21b502"},
+        {"BH1_GAM\t03.trv", "BH1_GAM\u219203"}, {"BH1_%1_%s_04.trv", "BH1_%1_%s_04"},
+        {"BH1\\t\\B_05.trv", "BH1\\t\\B_05"},
+    };
+    for (const auto& c : cases)
+        ASSERT_TRUE(testing_support::writeFileNamed(projectDir(), c.name, run));
+    frmFile& f = open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        int row = -1;
+        for (int r = 0; r < f.entryCount(); ++r)
+            if (f.entry(r).path == projectFile(QString::fromUtf8(c.name))) row = r;
+        ASSERT_GE(row, 0) << "not listed";
+        const QListWidgetItem* item = f.filelist->item(row);
+        EXPECT_EQ(item->text().left(c.shown.size() + 1), c.shown + " ");
+        EXPECT_FALSE(item->text().contains('\n'));
+        EXPECT_EQ(item->text().count('\t'), 0);
+        EXPECT_EQ(item->foreground().color(), QColor(0, 0, 0));
+        EXPECT_FALSE(item->font().bold());
+        EXPECT_TRUE(f.filelist->PlainText(row).startsWith(QString::fromUtf8(c.name).chopped(4)));
+        f.filelist->setListIndex(row);
+        EXPECT_EQ(commands(f), "11110");
     }
 }

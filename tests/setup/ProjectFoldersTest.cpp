@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include "platform/SystemInfo.h"
+#include "support/FolderInputs.h"
 #include "support/TarvikTest.h"
 
 namespace {
@@ -84,6 +85,25 @@ TEST_F(ProjectFoldersTest, ProjectLinesCountTheProjectsOwnVisibleFiles) {
     EXPECT_EQ(projects::projectCountText(true, 0), "No projects yet.");
     EXPECT_EQ(projects::projectCountText(true, 1), "1 projects.");
     EXPECT_EQ(projects::projectLine("Big", 40000, 3000000000LL), "Big  <40000 files, 3000000K>");
+}
+
+// A project's files are counted whatever they are named (bytes that are no UTF-8 included) and a
+// link to a file by the file it reaches; a project that is a link to a folder is listed as before.
+TEST_F(ProjectFoldersTest, ProjectLinesCountEveryFileWhateverItsName) {
+    const QString drive = plug("stick");
+    const QString echo = makeProject(drive, "echo");
+    ASSERT_TRUE(testing_support::writeFileNamed(echo, QByteArray("BH") + char(0xE9) + "_1.trv",
+                                                QByteArray(4000, 'x')));
+    ASSERT_TRUE(testing_support::writeFileNamed(echo, "BH1_GAM\n02.trv", QByteArray(3000, 'x')));
+    ASSERT_TRUE(QFile::link(echo + "/BH1_GAM\n02.trv", echo + "/linked.trv"));
+    ASSERT_TRUE(QFile::link(root() + "/gone.trv", echo + "/dangling.trv"));
+    const QString elsewhere = root() + "/elsewhere";
+    QDir().mkpath(elsewhere);
+    writeFile(elsewhere + "/a", 2000);
+    ASSERT_TRUE(QFile::link(elsewhere, projects::rootFolder(drive) + "/foxtrot"));
+    const projects::ProjectListing listing = projects::listProjects(drive);
+    EXPECT_EQ(listing.names, (QStringList{"echo", "foxtrot"}));
+    EXPECT_EQ(listing.lines, (QStringList{"echo  <3 files, 10K>", "foxtrot  <1 files, 2K>"}));
 }
 
 TEST_F(ProjectFoldersTest, NamesThatWouldNotMakeOneProjectFolderAreRefused) {

@@ -287,6 +287,56 @@ TEST_F(frmSetupPagesTest, OtherHolesSwitchTheBoxesAndTheCurrentHole) {
     EXPECT_EQ(setupModel().TbHole.Tab(), 0);
 }
 
+// A hole is one whatever the case of the letters its details file is named in (files copied from
+// a drive that ignores it): "Other holes" lists each hole once, in capitals as the hole id box
+// holds it, never the current hole in another case; switching to a hole whose file is named in
+// small letters loads that file.
+TEST_F(frmSetupPagesTest, OtherHolesListEachHoleOnceWhateverTheCaseOfItsFile) {
+    AppState& app = appState();
+    app.Project_drive = root();
+    app.ProjectRoot = platform::projectsRoot(root());
+    app.Current_project = "Proj";
+    const QString folder = app.ProjectRoot + "Proj";
+    QDir().mkpath(folder);
+    frmSetup& w = frmSetup::instance();
+    for (const char* hole : {"A1", "BH1", "BH2", "BH3"}) {
+        setupModel().HoleID.setText(hole);
+        setupModel().Company.setText(QString("Company of ") + hole);
+        w.comsavehole.Click();
+    }
+    const auto rename = [&](const QString& from, const QString& to) {
+        ASSERT_TRUE(
+            QFile::rename(platform::joinPath(folder, from), platform::joinPath(folder, to)));
+    };
+    ASSERT_TRUE(QFile::copy(platform::joinPath(folder, "BH1_holedetails.trv"),
+                            platform::joinPath(folder, "bh1_holedetails.trv")));
+    ASSERT_TRUE(QFile::copy(platform::joinPath(folder, "BH2_holedetails.trv"),
+                            platform::joinPath(folder, "bh2_holedetails.trv")));
+    rename("BH3_holedetails.trv", "bh3_holedetails.trv");
+    const struct {
+        const char* current;
+        QStringList others;
+    } cases[] = {
+        {"BH1", {"A1", "BH2", "BH3"}},
+        {"BH3", {"A1", "BH1", "BH2"}},
+        {"Z9", {"A1", "BH1", "BH2", "BH3"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.current);
+        setupModel().HoleID.setText(c.current);
+        setupModel().TbHole.setTab(0);
+        setupModel().TbHole.setTab(4);
+        QStringList listed;
+        for (int i = 0; i < w.holelist.ListCount(); ++i) listed << w.holelist.PlainText(i);
+        EXPECT_EQ(listed, c.others);
+    }
+    w.holelist.setListIndex(3);
+    w.comswitch.Click();
+    EXPECT_EQ(setupModel().HoleID.Text(), "BH3");
+    EXPECT_EQ(app.CurrentHole, "BH3");
+    EXPECT_EQ(setupModel().Company.Text(), "Company of BH3");
+}
+
 TEST_F(frmSetupPagesTest, FormationsOfTheFileWhoseDepthsCannotBeShownAreLeftOutWithOneMessage) {
     const QString file = lithologyOfHoleBH7();
     const float inf = std::numeric_limits<float>::infinity();

@@ -1,7 +1,9 @@
 #include "support/FolderInputs.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <sys/stat.h>
@@ -78,6 +80,47 @@ WatchedFifo::WatchedFifo(const QString& path) : path_(path) {
 WatchedFifo::~WatchedFifo() {
     done_ = true;
     if (watch_.joinable()) watch_.join();
+}
+
+bool writeFileNamed(const QString& folder, const QByteArray& name, const QByteArray& bytes) {
+    const QByteArray path = QFile::encodeName(folder) + '/' + name;
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const bool whole = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    return ::close(fd) == 0 && whole;
+}
+
+std::map<QByteArray, QByteArray> folderByNames(const QString& folder) {
+    std::map<QByteArray, QByteArray> out;
+    const QByteArray base = QFile::encodeName(folder);
+    DIR* dir = ::opendir(base.constData());
+    if (!dir) return out;
+    while (const dirent* e = ::readdir(dir)) {
+        const QByteArray name(e->d_name);
+        if (name == "." || name == "..") continue;
+        const QByteArray path = base + '/' + name;
+        struct stat st {};
+        if (::lstat(path.constData(), &st) != 0) continue;
+        if (S_ISLNK(st.st_mode)) {
+            char target[4096] = {};
+            const ssize_t n = ::readlink(path.constData(), target, sizeof target - 1);
+            out[name] = "link to " + QByteArray(target, n < 0 ? 0 : int(n));
+        } else if (S_ISDIR(st.st_mode)) {
+            out[name] = "folder";
+        } else if (!S_ISREG(st.st_mode)) {
+            out[name] = "other";
+        } else {
+            QByteArray content;
+            const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+            char block[65536];
+            for (ssize_t n = 0; fd >= 0 && (n = ::read(fd, block, sizeof block)) > 0;)
+                content.append(block, qsizetype(n));
+            if (fd >= 0) ::close(fd);
+            out[name] = QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex();
+        }
+    }
+    ::closedir(dir);
+    return out;
 }
 
 }  // namespace testing_support

@@ -3,9 +3,11 @@
 // plain user for a test that runs as superuser, and a FIFO that tells whether the program opened
 // it (opening one for reading waits until something writes to it).
 
+#include <QByteArray>
 #include <QString>
 
 #include <atomic>
+#include <map>
 #include <thread>
 
 namespace testing_support {
@@ -66,5 +68,14 @@ class WatchedFifo {
     std::atomic<bool> done_{false};
     std::thread watch_;
 };
+
+// Makes a file of these bytes in folder under a name given as bytes, which need not be UTF-8
+// ("BH1_K327_0\xE9.trv"): Qt's own calls cannot make such a name. False when it cannot be made.
+bool writeFileNamed(const QString& folder, const QByteArray& name, const QByteArray& bytes);
+
+// What a folder holds (not its folders' contents), each entry by its name as the file system
+// gives it, read without the program's help: a file by the SHA-256 of its bytes, a link by
+// "link to " and its target, anything else by what it is ("folder", "other").
+std::map<QByteArray, QByteArray> folderByNames(const QString& folder);
 
 }  // namespace testing_support

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QFile>
 #include <filesystem>
 
 #include "platform/Settings.h"
@@ -171,6 +172,13 @@ void TarvikTest::TearDown() {
     } else {
         qputenv("TARVIK_ROOT", savedRoot_);
     }
+}
+
+TarvikTest::~TarvikTest() {
+    // The temporary root goes by the file system's own removal: its own (through Qt's listing)
+    // cannot reach a name that is no UTF-8, which a test may have made there.
+    std::error_code ec;
+    std::filesystem::remove_all(QFile::encodeName(root_.path()).toStdString(), ec);
 }
 
 int expectProgramEnd(const std::function<void()>& f) {

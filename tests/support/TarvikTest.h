@@ -106,6 +106,7 @@ class TestClock : public platform::VirtualClock {
 
 class TarvikTest : public ::testing::Test {
   protected:
+    ~TarvikTest() override;
     void SetUp() override;
     void TearDown() override;
 
