@@ -274,9 +274,9 @@ void checkRunHistoryFiles() {
     QStringList told;
     const QString eventLog = eventLogFilePath(Now());
     for (const QString& path : {eventLog, errorsFilePath()}) {
-        const platform::EntryKind kind = platform::entryKind(path);
-        if (kind == platform::EntryKind::Missing || kind == platform::EntryKind::File) continue;
-        const QString cause = "it is " + platform::entryProblem(path) + ", not a file";
+        const QString heldBy = platform::nameHeldBy(path);
+        if (heldBy.isEmpty()) continue;
+        const QString cause = "it is " + heldBy + ", not a file";
         const QString what = path == eventLog ? "The event log " : "The errors file ";
         told << what + QDir::toNativeSeparators(path) + " cannot be written: " + cause + ".";
         if (path == eventLog) {

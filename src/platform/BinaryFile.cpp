@@ -360,8 +360,8 @@ QString appendTextLines(const QString& path, const QStringList& lines, const QSt
     const QByteArray name = QFile::encodeName(path);
     // What holds the name and is no file is left as it is: a FIFO would be the first thing another
     // program could be waiting on, and a link would take the lines out of the run-history folder.
-    if (entryKind(path) != EntryKind::Missing && entryKind(path) != EntryKind::File)
-        return "it is " + entryProblem(path) + ", not a file";
+    const QString heldBy = nameHeldBy(path);
+    if (!heldBy.isEmpty()) return "it is " + heldBy + ", not a file";
     const int flags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
     bool made = false;
     int fd = ::open(name.constData(), flags);
