@@ -99,7 +99,11 @@ void updatefilenotestext(const QString& hole, const QString& runFile) {
     readRunHeaderRecords(f, 7);
     RunFileRecords& rec = runFileRecords();
     rec.NotesRec.NotesText = text;
-    f.write(runfile::NotesOffset, rec.NotesRec.toBytes());
+    const QByteArray notes = rec.NotesRec.toBytes();
+    // Notes unchanged since the run began are not written again: a disk that has filled by the
+    // end of the run then has nothing of the file to refuse.
+    if (notes != readPadded(f, runfile::NotesOffset, runfile::NotesRecordSize))
+        f.write(runfile::NotesOffset, notes);
     f.close();
 }
 

@@ -25,6 +25,7 @@
 #include "link/ScanDecoder.h"
 #include "link/ScanStream.h"
 #include "link/VekFunctions.h"
+#include "platform/BinaryFile.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
 #include "platform/FolderEntries.h"
@@ -84,8 +85,10 @@ void setSpeedShown(double value) {
     runDisplays().changed();
 }
 
-// The reason a file operation failed, for the event log.
+// The reason a file operation failed, for the event log: a write the disk refused in words ("the
+// disk is full", "the disk reported an input/output error"), which says what to do about it.
 QString reasonOf(const platform::RuntimeFault& fault) {
+    if (dynamic_cast<const platform::WriteFault*>(&fault)) return platform::writeFailureText(fault);
     return fault.description().isEmpty() ? platform::faultDescription(fault.number())
                                          : fault.description();
 }

@@ -8,8 +8,10 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "AcquireRunSupport.h"
@@ -21,6 +23,7 @@
 #include "platform/Numbers.h"
 #include "platform/RecordCodec.h"
 #include "runs/frmContinue.h"
+#include "support/FailingDisk.h"
 
 namespace {
 
@@ -158,6 +161,110 @@ TEST_F(AcquireRunTest, AWriteTheDiskRefusesIsReportedAndTheRunEndsSoundly) {
             EXPECT_EQ(contextAtTheEnd, "VekFunctions-Vek_AcquireData_Pulse");
         }
         *alive = false;
+    }
+}
+
+// Each write of a logging run into its run file on a disk that refuses it part-way (full, a quota
+// used up, an input/output error): nothing is let out to the error exit, the event log names the
+// run file and says the cause in words, the tool is powered down and the run's end told, and every
+// scan the disk took stays on file whole. Notes unchanged since Start are not written again at
+// the end, so a disk full by then refuses nothing and the file stays as the scans left it.
+TEST_F(AcquireRunTest, ARunFileWriteTheDiskRefusesPartWayIsToldInWords) {
+    enum class Write { Header, Scan, ChangedNotes, SameNotes };
+    const struct {
+        const char* name;
+        Write write;
+        int systemError;
+        const char* reason;  // the event log's words; none when nothing is refused
+    } cases[] = {
+        {"header, disk full", Write::Header, ENOSPC, "the disk is full"},
+        {"header, input/output error", Write::Header, EIO,
+         "the disk reported an input/output error"},
+        {"scan, disk full", Write::Scan, ENOSPC, "the disk is full"},
+        {"scan, quota", Write::Scan, EDQUOT, "this user's disk quota is used up"},
+        {"scan, input/output error", Write::Scan, EIO, "the disk reported an input/output error"},
+        {"notes changed, quota", Write::ChangedNotes, EDQUOT, "this user's disk quota is used up"},
+        {"notes changed, input/output error", Write::ChangedNotes, EIO,
+         "the disk reported an input/output error"},
+        {"notes as at Start, disk full", Write::SameNotes, ENOSPC, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prepare();
+        const QString path = runFile(1);
+        const QString notes = *notesFilePath("ABC-001");
+        veksim::VekBox& box = boxFor("K101");
+        timeSampling(0.5f);
+        stopAfter(box, 6000);
+        std::optional<testing_support::FailingDisk> disk;
+        QByteArray scansWritten;
+        auto alive = std::make_shared<bool>(true);
+        clock().addListener([&, alive](qint64) {
+            if (!*alive || disk) return;
+            const AcquireRunState& a = acquireRunState();
+            switch (c.write) {
+                case Write::Header:
+                    // Part of the header fits.
+                    if (box.commandTexts().contains("IA1") && !QFileInfo::exists(path))
+                        disk.emplace(8192, c.systemError);
+                    break;
+                case Write::Scan:
+                    // Part of the fifth scan fits.
+                    if (a.RunScans == 4) disk.emplace(10, c.systemError);
+                    break;
+                case Write::ChangedNotes:
+                case Write::SameNotes:
+                    if (a.RunScans == 2 && c.write == Write::ChangedNotes &&
+                        !QFileInfo::exists(notes)) {
+                        QFile f(notes);
+                        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                        f.write("Casing collapsed at 12 m\r\n");
+                    }
+                    // Part of the notes record fits, once the run has stopped.
+                    if (a.RunScans >= 4 && !runState().LoggingActive) {
+                        scansWritten = platform::readWholeFile(path);
+                        disk.emplace(100, c.systemError);
+                    }
+                    break;
+            }
+        });
+        if (c.write == Write::Scan) msgbox.expect(vbOK, "the disk refused a scan of the run file");
+        EXPECT_NO_THROW(start());
+        *alive = false;
+        disk.reset();
+
+        const QStringList log = loggedTexts();
+        const QStringList refused = log.filter("The disk refused the ");
+        const QString what = c.write == Write::Header ? "header"
+                             : c.write == Write::Scan ? "scan"
+                                                      : "notes copy";
+        if (QString(c.reason).isEmpty()) {
+            EXPECT_TRUE(refused.isEmpty()) << refused.join("|").toStdString();
+            EXPECT_EQ(platform::readWholeFile(path), scansWritten);
+        } else {
+            EXPECT_EQ(refused,
+                      QStringList{"The disk refused the " + what + " of the run file " + path});
+            EXPECT_EQ(log.filter("Reason : "), QStringList{"Reason : " + QString(c.reason)});
+        }
+        EXPECT_FALSE(box.toolPowered());
+        EXPECT_EQ(lastOf(menuStates), MenuState::Enabled);
+        const bool runRefused = c.write == Write::Header || c.write == Write::Scan;
+        EXPECT_EQ(decodedScan().OverflowType, runRefused ? WriteRefusedKind : 0);
+        EXPECT_EQ(screen.windows, QStringList{runRefused ? "frmEventLog" : "frmContinue"});
+        if (c.write == Write::Header) {
+            EXPECT_FALSE(QFileInfo::exists(path));
+            continue;
+        }
+        const auto layout = readableRunFile(path);
+        ASSERT_TRUE(layout);
+        EXPECT_EQ(layout->length, layout->dataStart + layout->scans * layout->scanLength);
+        EXPECT_EQ(layout->scans, acquireRunState().RunScans - (c.write == Write::Scan ? 1 : 0));
+        EXPECT_GE(layout->scans, 4);
+        // The notes' refusal touches no scan.
+        if (!scansWritten.isEmpty()) {
+            EXPECT_EQ(platform::readWholeFile(path).mid(runfile::DataStart),
+                      scansWritten.mid(runfile::DataStart));
+        }
     }
 }
 
@@ -305,7 +412,7 @@ TEST_F(AcquireRunTest, ARunWhoseHeaderTheDiskRefusesLeavesTheScreenReady) {
         const QStringList log = loggedTexts();
         EXPECT_TRUE(log.contains("The disk refused the header of the run file " + path))
             << log.filter("refused").join("|").toStdString();
-        EXPECT_TRUE(log.contains("Reason : Path not found"))
+        EXPECT_TRUE(log.contains("Reason : its folder is not there"))
             << log.filter("Reason").join("|").toStdString();
         EXPECT_EQ(decodedScan().OverflowType, WriteRefusedKind);
         EXPECT_EQ(screen.windows, QStringList{"frmEventLog"});
