@@ -14,8 +14,8 @@
 #include "platform/BinaryFile.h"
 #include "platform/ErrorTrap.h"
 #include "platform/FolderEntries.h"
-#include "platform/NameBytes.h"
 #include "platform/MsgBox.h"
+#include "platform/NameBytes.h"
 #include "platform/Numbers.h"
 
 std::optional<RunFileDepthRange> runFileDepthRange(const QString& path) {

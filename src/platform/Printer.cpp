@@ -19,8 +19,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/NameBytes.h"
 #include "platform/BinaryFile.h"
+#include "platform/NameBytes.h"
 #include "platform/Paths.h"
 #include "platform/SharedState.h"
 #include "platform/WholeFile.h"
