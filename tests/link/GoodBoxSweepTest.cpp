@@ -75,16 +75,14 @@ std::vector<QByteArray> framesOf(const GoodStream& g) {
 
 std::string describe(const GoodStream& g) {
     std::ostringstream os;
-    os << (g.model == BoxModel::Vek4 ? "Vek4" : "Vek2Plus") << ", " << g.channels
-       << " channels, " << g.frames << " frames from depth count " << g.first << " by "
-       << g.step << ", time step " << g.timeStep << ", first channel's high byte "
-       << g.firstChannelHigh;
+    os << (g.model == BoxModel::Vek4 ? "Vek4" : "Vek2Plus") << ", " << g.channels << " channels, "
+       << g.frames << " frames from depth count " << g.first << " by " << g.step << ", time step "
+       << g.timeStep << ", first channel's high byte " << g.firstChannelHigh;
     return os.str();
 }
 
 class GoodBoxSweepTest : public StreamLinkTest {
   protected:
-
     // Reads the frames' bytes through a new stream, `piece()` bytes at a time with a look after
     // each, then stops the stream. Empty when every frame came out a scan with its bytes, all but
     // the last before the stream was over; else what came out instead.
@@ -219,9 +217,9 @@ TEST_F(GoodBoxSweepTest, EveryFrameOfAGoodBoxIsAScanWhereverItsBytesBeginAnother
             const int L = lengthOf(model, channels);
             for (const qint32 step : {2 * count1cm, -count1cm})  // down 2 cm, up 1 cm
                 for (int other = std::max(shortest, L - 8); other <= L + 8; other += 2)
-                    for (const Start start : {Start::MiddleByte, Start::MiddleByteDeep,
-                                              Start::MiddleByteAboveZero, Start::LowByte,
-                                              Start::AllThree}) {
+                    for (const Start start :
+                         {Start::MiddleByte, Start::MiddleByteDeep, Start::MiddleByteAboveZero,
+                          Start::LowByte, Start::AllThree}) {
                         // The frame that holds the start, and the time step (or first channel's
                         // high byte) that puts the depth behind the start at the frame's own.
                         qint32 depth = 0;
