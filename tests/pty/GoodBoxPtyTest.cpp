@@ -36,8 +36,8 @@ struct GoodRun {
     QStringList options;  // vek-sim's, beside the tool and --frames
     VekBoxModel model;
     LogDirection direction;
-    double passMetres;  // the winch is stopped once the run has passed this depth
-    const char* speed = nullptr;  // the winch set going once the run has begun (m/min)
+    double passMetres;            // the winch is stopped once the run has passed this depth
+    const char* speed = nullptr;  // the winch set going once the stream has begun (m/min)
     // From this depth on for 2.56 m on a Vek4 (25.6 m on a Vek2Plus), every frame's depth's
     // middle byte is the length byte of a frame of another channel count.
     double metres = 0;
@@ -102,16 +102,38 @@ class GoodBoxPtyTest : public AcquireRunWorld {
 
 TEST_F(GoodBoxPtyTest, EveryFrameOfAGoodBoxIsOnFileWhereItsBytesReadAsAnotherFrame) {
     const GoodRun runs[] = {
-        {"K101 down through 7.68 m at 4 m/min, 9600 baud", "K101", {"--depth", "7.0"},
-         VekBoxModel::Vek4, LogDirection::Down, 7.8, "4", 7.68},
-        {"K101 down through 7.68 m at 4 m/min, 115200 baud", "K101",
-         {"--depth", "7.0", "--baud", "115200"}, VekBoxModel::Vek4, LogDirection::Down, 7.8, "4",
+        {"K101 down through 7.68 m at 4 m/min, 9600 baud",
+         "K101",
+         {"--depth", "7.0"},
+         VekBoxModel::Vek4,
+         LogDirection::Down,
+         7.8,
+         "4",
          7.68},
-        {"K101 up through 7.68 m at 4 m/min", "K101", {"--depth", "8.3"}, VekBoxModel::Vek4,
-         LogDirection::Up, 7.55, "-4", 7.68},
-        {"K120 on a Vek2Plus down through 23.04 m at 5.2 m/min", "K120",
-         {"--model", "Vek2Plus", "--depth", "22.5"}, VekBoxModel::Vek2Plus, LogDirection::Down,
-         23.2, "5.2", 23.04},
+        {"K101 down through 7.68 m at 4 m/min, 115200 baud",
+         "K101",
+         {"--depth", "7.0", "--baud", "115200"},
+         VekBoxModel::Vek4,
+         LogDirection::Down,
+         7.8,
+         "4",
+         7.68},
+        {"K101 up through 7.68 m at 4 m/min",
+         "K101",
+         {"--depth", "8.3"},
+         VekBoxModel::Vek4,
+         LogDirection::Up,
+         7.55,
+         "-4",
+         7.68},
+        {"K120 on a Vek2Plus down through 23.04 m at 5.2 m/min",
+         "K120",
+         {"--model", "Vek2Plus", "--depth", "22.5"},
+         VekBoxModel::Vek2Plus,
+         LogDirection::Down,
+         23.2,
+         "5.2",
+         23.04},
     };
     for (const GoodRun& r : runs) {
         SCOPED_TRACE(r.what);
@@ -150,7 +172,9 @@ TEST_F(GoodBoxPtyTest, EveryFrameOfAGoodBoxIsOnFileWhereItsBytesReadAsAnotherFra
         for (size_t i = 0; i < std::min(depths.size(), sent.size()); ++i)
             ASSERT_NEAR(depths[i], sent[i], 0.0006) << "scan " << i + 1 << " on file";
         const double stretch = r.model == VekBoxModel::Vek4 ? 2.56 : 25.6;
-        const auto inside = [&](double d) { return d > r.metres - 0.0006 && d < r.metres + stretch; };
+        const auto inside = [&](double d) {
+            return d > r.metres - 0.0006 && d < r.metres + stretch;
+        };
         EXPECT_GE(std::count_if(depths.begin(), depths.end(), inside), 3)
             << "too few scans on file from " << r.metres << " m";
         EXPECT_TRUE(std::any_of(depths.begin(), depths.end(),
@@ -172,13 +196,24 @@ TEST_F(GoodBoxPtyTest, StoppedAtAnyMomentAGoodBoxIsNeverToldBrokenOff) {
     const int runsWanted = qEnvironmentVariableIntValue("TARVIK_VEKSIM_STOPS");
     if (runsWanted <= 0) GTEST_SKIP() << "set TARVIK_VEKSIM_STOPS to the number of runs";
     const GoodRun kinds[] = {
-        {"K101 standing at 7.68 m, a time run every 0.31 s", "K101", {"--depth", "7.68"},
-         VekBoxModel::Vek4, LogDirection::Down, 0},
-        {"K101 down through 7.68 m at 4 m/min", "K101", {"--depth", "7.5", "--speed", "4"},
-         VekBoxModel::Vek4, LogDirection::Down, 0},
-        {"K120 on a Vek2Plus down through 23.04 m at 5.2 m/min", "K120",
-         {"--model", "Vek2Plus", "--depth", "22.9", "--speed", "5.2"}, VekBoxModel::Vek2Plus,
-         LogDirection::Down, 0},
+        {"K101 standing at 7.68 m, a time run every 0.31 s",
+         "K101",
+         {"--depth", "7.68"},
+         VekBoxModel::Vek4,
+         LogDirection::Down,
+         0},
+        {"K101 down through 7.68 m at 4 m/min",
+         "K101",
+         {"--depth", "7.5", "--speed", "4"},
+         VekBoxModel::Vek4,
+         LogDirection::Down,
+         0},
+        {"K120 on a Vek2Plus down through 23.04 m at 5.2 m/min",
+         "K120",
+         {"--model", "Vek2Plus", "--depth", "22.9", "--speed", "5.2"},
+         VekBoxModel::Vek2Plus,
+         LogDirection::Down,
+         0},
     };
     std::mt19937 rng(20260);
     int stopped = 0;
@@ -221,14 +256,14 @@ TEST_F(GoodBoxPtyTest, StoppedAtAnyMomentAGoodBoxIsNeverToldBrokenOff) {
             ASSERT_NEAR(depths[i], sent[i], 0.0006) << "scan " << i + 1 << " on file";
         ++stopped;
         framesOnFile += int(depths.size());
-        std::printf("run %d, %s: Stop %d ms after the first scan, %zu scans on file, %zu frames "
-                    "sent from the 4th\n",
-                    run + 1, r.what, afterMs, depths.size(), sent.size());
+        std::printf(
+            "run %d, %s: Stop %d ms after the first scan, %zu scans on file, %zu frames "
+            "sent from the 4th\n",
+            run + 1, r.what, afterMs, depths.size(), sent.size());
         ComClose(1);
         if (HasFatalFailure()) return;
     }
-    std::printf("%d runs stopped, %d scans on file, none told broken off\n", stopped,
-                framesOnFile);
+    std::printf("%d runs stopped, %d scans on file, none told broken off\n", stopped, framesOnFile);
 }
 
 }  // namespace
