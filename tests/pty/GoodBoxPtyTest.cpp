@@ -223,14 +223,17 @@ TEST_F(GoodBoxPtyTest, StoppedAtAnyMomentAGoodBoxIsNeverToldBrokenOff) {
         SCOPED_TRACE(testing::Message() << "run " << run + 1 << ": " << r.what);
         const auto sim = prepareFor(r);
         ASSERT_TRUE(sim);
-        if (run % std::size(kinds) == 0) {
+        if (run % std::size(kinds) == 0) {  // the standing tool's time run
             timeSampling(0.31f);
         } else {
             depthSampling(2.0f);
         }
         // Stop a random while after the run's first scan came: within some 4 s, any moment
-        // between two frames or inside one.
+        // between two frames or inside one. Stop is offered while the winch stands: in a depth
+        // run the winch is stopped at that moment, and Stop pressed as soon as it is offered.
         const int afterMs = std::uniform_int_distribution<int>(500, 4500)(rng);
+        const bool depthRun = run % std::size(kinds) != 0;
+        bool winchStopped = false;
         QElapsedTimer sinceFirst;
         runWithOperatorHand([this] { start(); },
                             [&] {
@@ -238,8 +241,12 @@ TEST_F(GoodBoxPtyTest, StoppedAtAnyMomentAGoodBoxIsNeverToldBrokenOff) {
                                     if (acquireRunState().RunScans > 0) sinceFirst.start();
                                     return;
                                 }
-                                if (sinceFirst.elapsed() >= afterMs && screen.stopEnabled)
-                                    runState().LoggingActive = false;
+                                if (sinceFirst.elapsed() < afterMs) return;
+                                if (depthRun && !winchStopped) {
+                                    ASSERT_TRUE(sim->moveWinch("stop"));
+                                    winchStopped = true;
+                                }
+                                if (screen.stopEnabled) runState().LoggingActive = false;
                             });
         EXPECT_TRUE(acquireRunState().EndCause.isEmpty())
             << acquireRunState().EndCause.toStdString();
