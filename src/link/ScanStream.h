@@ -75,6 +75,10 @@
 //     the diagnostics window show them as read);
 //   - a frame whose bytes read as the heads of frames broken off as well as a frame whose status
 //     changed: in doubt, told broken off, and its status not acted on;
+//   - bytes that are no frame behind a whole frame whose last bytes hold the run's length byte,
+//     a near depth behind it (its own last bytes and the first bytes behind): read as that frame
+//     broken off for one begun there, which the box broke off in turn, no byte is in no frame;
+//     the frame is told broken off, and not kept;
 //   - a frame broken off whose rest is a sound frame of another channel count ending where a
 //     frame of the run's would, near the stream's depth: byte for byte a sound frame of the run's
 //     count (as a good box's frame one of whose bytes begins such a frame is), it is kept where

@@ -671,6 +671,24 @@ INSTANTIATE_TEST_SUITE_P(
              [](Line& l) { l.whole(2).bytes({0xef, 0xef, 0xef, 0xef, 0xef, 0xef, 0xef}); },
              Then::Waiting,
              {scan(0), scan(1), notAScan(1)}},
+        // Unless the frame's last bytes hold the run's length byte with a depth near the stream's
+        // behind it (its voltage's low byte 14, then its current 00 20 and the first byte behind:
+        // 00 20 05): read as that frame broken off for one begun there, which the box broke off in
+        // turn for the frame behind, no byte is in no frame, and the frame is told broken off.
+        Rule{"bytes that are no frame behind a frame ending in the run's length byte and a near "
+             "depth: broken off",
+             BoxModel::Vek4,
+             [](Line& l) {
+                 l.whole(3)
+                     .shaped([](veksim::DataScan& d) {
+                         d.voltage = 0x020e;
+                         d.current = 0x0020;
+                     })
+                     .bytes({0x05, 0x07, 0x09, 0x11, 0x13})
+                     .whole(2);
+             },
+             Then::Waiting,
+             {scan(0), scan(1), scan(2), cut(3, 11)}},
         Rule{"another length whose depth lies far off: not a scan, told before its rest comes",
              BoxModel::Vek4,
              [](Line& l) {

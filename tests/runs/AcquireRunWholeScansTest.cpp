@@ -94,8 +94,9 @@ class StreamBuilder {
                                                         : s_.channels + 1;
         veksim::DataScan d = scan(channels, paceMs);
         QByteArray bytes = veksim::dataScanFrame(s_.model, d);
-        // Bytes behind a frame whose last bytes hold the scans' length byte make up, with them,
-        // the head of a frame the box broke off, whatever they are: such a frame is made again.
+        // Bytes behind a frame whose last bytes hold the scans' length byte may make up, with
+        // them, the head of a frame the box broke off (a near depth behind that byte): the frame
+        // is then told broken off, and no byte is in no frame. Such a frame is made again.
         while (kind == Broken::Extra && bytes.right(3).contains(char(length()))) {
             d = scan(channels, paceMs);
             bytes = veksim::dataScanFrame(s_.model, d);
