@@ -33,10 +33,6 @@ bool nearCount(int length, int runLength) {
     return std::abs(length - runLength) <= 2 * NearChannelCounts;
 }
 
-bool cheaper(int loose, int outside, int thanLoose, int thanOutside) {
-    return loose != thanLoose ? loose < thanLoose : outside < thanOutside;
-}
-
 }  // namespace
 
 ScanStream::ScanStream(int backlogBytes)
@@ -109,13 +105,21 @@ StreamRead ScanStream::takeFront(OneBasedBuffer<qint32>& buffer, bool streamOver
     return r;
 }
 
-void ScanStream::offer(Cheapest& to, Cost cost, const Mark& front, bool beforeStatus) {
-    if (!to.reached || cheaper(cost.loose, cost.outside, to.cost.loose, to.cost.outside)) {
-        to = {true, cost, front, beforeStatus};
+bool ScanStream::cheaper(const Cost& a, const Cost& b) {
+    if (a.loose != b.loose) return a.loose < b.loose;
+    if (a.outside != b.outside) return a.outside < b.outside;
+    // Two readings of sound frames alone: the one with fewer frames a box sending whole frames of
+    // one channel count never sends.
+    return a.outside == 0 && a.odd < b.odd;
+}
+
+void ScanStream::offer(Cheapest& to, Cost cost, const Mark& front) {
+    if (!to.reached || cheaper(cost, to.cost)) {
+        to = {true, cost, front};
         return;
     }
-    if (cost.loose != to.cost.loose || cost.outside != to.cost.outside) return;
-    to.beforeStatus |= beforeStatus;
+    if (cheaper(to.cost, cost)) return;
+    // As economical: the readings meet here, and no byte still to come can part them.
     Mark& m = to.front;
     // Of the readings that hold it broken off, the count told is that of the one that has the box
     // send fewest of it (the bytes behind are the heads of the next frames).
@@ -132,11 +136,14 @@ void ScanStream::offer(Cheapest& to, Cost cost, const Mark& front, bool beforeSt
 // as inside it; `brokenBeforeOther`: anything else, so its bytes count as outside).
 ScanStream::Front ScanStream::readFront(bool streamOver) const {
     const int n = held();
-    const int runLength = streamLength(n);
     // Before the stream's depth is known, frames of it may lie anywhere and no depth tells a frame
     // from bytes that happen to read as one: the front waits for the frames behind it.
     findAnchor();
     if (!lastDepthKnown_ && !anchorKnown_ && !streamOver) return {};
+    const int runLength = streamLength(n);
+    // The frame behind settles it: up to its end, a reading that holds the front otherwise is less
+    // economical than the one holding both as a box sending whole frames sends them.
+    if (wholeAndSoundBehindIt(runLength)) return {Front::Whole};
     cells_.assign(3 * size_t(n + 1), Cheapest{});
     const auto after = [&](int p) -> Cheapest& { return cells_[3 * size_t(p)]; };
     const auto brokenBeforeSound = [&](int p) -> Cheapest& { return cells_[3 * size_t(p) + 1]; };
@@ -151,30 +158,31 @@ ScanStream::Front ScanStream::readFront(bool streamOver) const {
             return p == 0 ? atFront : from.front;
         };
         if (here.reached)
-            offer(after(p + 1), {here.cost.loose + 1, here.cost.outside},
+            offer(after(p + 1), {here.cost.loose + 1, here.cost.outside, here.cost.odd},
                   front(here, {false, false, true}));
         const int length = at(p);
-        // Before the stream's depth is known (the stream over first), no depth tells a frame of
-        // another channel count from bytes that happen to read as one: only the front's is read.
-        const bool countKnown = p == 0 || length == runLength ||
-                                ((lastDepthKnown_ || anchorKnown_) && nearCount(length, runLength));
-        if (p + length < n && countKnown && wholeAt(p, length) &&
-            (length == runLength || inOrder(p, length))) {
+        if (p + length < n && countKnown(p, length, runLength) && wholeAt(p, length) &&
+            (length == runLength || orderOf(p, length, streamOver) == Order::Shown)) {
             const bool sound = soundAt(p, length);
             const int outside = sound ? 0 : length + 1;
+            // A frame of another channel count the box does not keep to: another (the run's, or
+            // none at the stream's end) stands behind it.
+            const int next = p + length + 1;
+            const int odd = length != runLength && length > 0 && (next >= n || at(next) != length);
             const Mark whole{true};
             Cheapest& to = after(p + length + 1);
             if (here.reached)
-                offer(to, {here.cost.loose, here.cost.outside + outside}, front(here, whole));
+                offer(to, {here.cost.loose, here.cost.outside + outside, here.cost.odd + odd},
+                      front(here, whole));
             // A zero behind a frame broken off is a byte of it (a depth's or a word's high byte),
             // not a frame of no bytes.
             const Cheapest& broken = sound ? beforeSound : beforeOther;
             if (broken.reached && length > 0)
-                offer(to, {broken.cost.loose, broken.cost.outside + outside}, front(broken, whole));
+                offer(to, {broken.cost.loose, broken.cost.outside + outside, broken.cost.odd + odd},
+                      front(broken, whole));
         }
         if (length == runLength && length > 0 && (here.reached || beforeOther.reached)) {
             const int most = readsAsFrameFor(p, length, std::min(length - 1, n - p - 1), true);
-            const int statusByte = boxKnown() ? scandecode::statusByteNumber(length) : length;
             for (int sent = 0; sent <= most; ++sent) {
                 const int q = p + 1 + sent;
                 for (const Cheapest* from : {&here, &beforeOther}) {
@@ -182,10 +190,9 @@ ScanStream::Front ScanStream::readFront(bool streamOver) const {
                     Mark broken{false, true};
                     broken.sent = sent;
                     const Mark m = front(*from, broken);
-                    const bool beforeStatus = sent < statusByte;
-                    offer(brokenBeforeSound(q), from->cost, m, beforeStatus);
-                    offer(brokenBeforeOther(q), {from->cost.loose, from->cost.outside + sent + 1},
-                          m, beforeStatus);
+                    const Cost c = from->cost;
+                    offer(brokenBeforeSound(q), c, m);
+                    offer(brokenBeforeOther(q), {c.loose, c.outside + sent + 1, c.odd}, m);
                 }
             }
         }
@@ -213,31 +220,35 @@ ScanStream::Front ScanStream::readFront(bool streamOver) const {
     ends.clear();
     const auto end = [&](const Cheapest& from, int outside, const Mark& m, bool settled) {
         if (from.reached)
-            ends.push_back({{from.cost.loose, from.cost.outside + outside}, m, settled});
+            ends.push_back(
+                {{from.cost.loose, from.cost.outside + outside, from.cost.odd}, m, settled});
     };
     end(after(n), 0, after(n).front, true);
     end(brokenBeforeSound(n), 0, brokenBeforeSound(n).front, false);
-    // A frame on its way is of the run's length, or of another (the box turning to another
-    // channel count) behind a whole frame, or behind one broken off before its status byte. It
-    // may still come sound, unless its status byte has come and is another; once its bytes have
-    // come past the last one a frame's checks look at, it is as sure to come whole as one that
-    // has.
-    for (int q = std::max(0, n - LongestFrame); q < n; ++q) {
+    // A frame on its way is of the run's length, or of another near it (the box turning to another
+    // channel count) behind a whole frame or one broken off, or of any at the front; one of another
+    // count is on its way until the frame behind it has shown it in order. It may still come sound,
+    // unless its status byte has come and is another; once its bytes have come past the last one a
+    // frame's checks look at, it is as sure to come whole as one that has.
+    for (int q = std::max(0, n - LongestFrame - 4); q < n; ++q) {
         const int length = at(q);
-        if (length <= 0 || n - q > length || !scandecode::scanLengthOfTheBox(length) ||
-            readsAsFrameFor(q, length, n - q - 1, false) != n - q - 1)
+        if (length <= 0 || !scandecode::scanLengthOfTheBox(length)) continue;
+        const int have = n - q - 1;  // its bytes behind its length byte
+        const bool awaited = have >= length;
+        if (awaited ? length == runLength || !countKnown(q, length, runLength) ||
+                          !wholeAt(q, length) || orderOf(q, length, false) != Order::Awaited
+                    : readsAsFrameFor(q, length, have, false) != have)
             continue;
         const int k = boxKnown() ? scandecode::statusByteNumber(length) : 0;
         const bool maySound = q + k >= n || at(q + k) == linkState().VekExpectedStatus;
         const int outside = maySound ? 0 : length + 1;
-        const bool settled = n - q - 1 >= lastCheckedByte(length);
+        const bool settled = !awaited && have >= lastCheckedByte(length);
         const bool near = nearCount(length, runLength);
         if (q == 0 || near)
             end(after(q), outside, q == 0 ? Mark{false, false, false, true} : after(q).front,
                 settled);
         const Cheapest& broken = maySound ? brokenBeforeSound(q) : brokenBeforeOther(q);
-        if (length == runLength || (broken.beforeStatus && near))
-            end(broken, outside, broken.front, settled);
+        if (length == runLength || near) end(broken, outside, broken.front, settled);
     }
     // The readings that may still turn out most economical: those leaving as few bytes in no
     // frame as the fewest a reading leaves that no byte still to come can undo (one ending where
@@ -254,11 +265,14 @@ ScanStream::Front ScanStream::readFront(bool streamOver) const {
     bool noneWhole = true;
     bool anyBroken = false;
     bool anyLoose = false;
+    bool sentSettled = true;
     for (const End& e : ends) {
         const Mark& m = e.front;
         // The bytes the box sent of it: the fewest any reading leaving the fewest bytes in no
-        // frame has it send (the bytes behind are the heads of the frames it broke off for).
+        // frame has it send (the bytes behind are the heads of the frames it broke off for), once
+        // such readings that have not met agree on it.
         if (m.broken && e.cost.loose == least) {
+            sentSettled &= !f.broken || m.sent == f.sent;
             f.sent = f.broken ? std::min(f.sent, m.sent) : m.sent;
             f.broken = true;
         }
@@ -277,7 +291,7 @@ ScanStream::Front ScanStream::readFront(bool streamOver) const {
     if (noneWhole && anyBroken && anyLoose && n <= 2 * (runLength + 1)) return {};
     if (allWhole) {
         f.decision = Front::Whole;
-    } else if (noneWhole) {
+    } else if (noneWhole && sentSettled) {
         f.decision = Front::NotWhole;
     } else {
         f = {};
@@ -296,10 +310,10 @@ void ScanStream::findAnchor() const {
     const int n = held();
     const int front = n > 0 ? at(0) : 0;
     // First frames that hold the idle status; failing those (a box whose status changed before
-    // the run's first scan), two frames one right behind the other, for the run to take and to
-    // end on their status.
+    // the run's first scan), the front frame and one right behind it, for the run to take and to
+    // end on their status (frames further on may be the heads of frames broken off).
     for (const bool idle : {true, false}) {
-        for (int i = 0; i + 3 < n; ++i) {
+        for (int i = 0; i + 3 < n && (idle || i == 0); ++i) {
             const int length = at(i);
             if (length < 3 || !scandecode::scanLengthOfTheBox(length) || !nearCount(length, front))
                 continue;
@@ -316,6 +330,7 @@ void ScanStream::findAnchor() const {
                 const qint64 second = scandecode::depthCount(at(j + 1), at(j + 2), at(j + 3));
                 if (std::abs(second - first) > startSlack()) continue;
                 anchor_ = first;
+                anchorLength_ = length;
                 anchorKnown_ = true;
                 return;
             }
@@ -334,15 +349,32 @@ int ScanStream::lastCheckedByte(int length) const {
     return std::max(3, scandecode::statusByteNumber(length));
 }
 
-bool ScanStream::inOrder(int p, int length) const {
+ScanStream::Order ScanStream::orderOf(int p, int length, bool streamOver) const {
+    if (length < 3 || !lastDepthKnown_) return Order::Shown;
     const int next = p + length + 1;
-    if (!lastDepthKnown_ || length < 3 || next + 3 >= held() || at(next) < 3 ||
-        !scandecode::scanLengthOfTheBox(at(next)))
-        return true;
+    // Until the frame behind has come as far as its depth, the bytes do not show it; the stream
+    // over, nothing behind it shows it otherwise.
+    if (next + 3 >= held()) return streamOver ? Order::Shown : Order::Awaited;
+    if (at(next) < 3 || !scandecode::scanLengthOfTheBox(at(next))) return Order::Shown;
     const qint64 own = scandecode::depthCount(at(p + 1), at(p + 2), at(p + 3));
     const qint64 behind = scandecode::depthCount(at(next + 1), at(next + 2), at(next + 3));
-    return std::min<qint64>(lastDepth_, behind) <= own &&
-           own <= std::max<qint64>(lastDepth_, behind);
+    const qint64 last = lastDepth_;
+    return std::min(last, behind) <= own && own <= std::max(last, behind) ? Order::Shown
+                                                                          : Order::Out;
+}
+
+bool ScanStream::countKnown(int p, int length, int runLength) const {
+    // Before the stream's depth is known (the stream over first), no depth tells a frame of
+    // another channel count from bytes that happen to read as one: only the front's is read.
+    return p == 0 || length == runLength ||
+           ((lastDepthKnown_ || anchorKnown_) && nearCount(length, runLength));
+}
+
+bool ScanStream::wholeAndSoundBehindIt(int runLength) const {
+    const int next = runLength + 1;
+    return runLength > 0 && at(0) == runLength && held() >= 2 * next && at(next) == runLength &&
+           wholeAt(0, runLength) && soundAt(0, runLength) && wholeAt(next, runLength) &&
+           soundAt(next, runLength);
 }
 
 bool ScanStream::soundAt(int p, int length) const {
@@ -410,6 +442,7 @@ bool ScanStream::depthNear(int k, int bytes, int p) const {
 
 int ScanStream::streamLength(int n) const {
     if (streamLength_ > 0) return streamLength_;
+    if (anchorKnown_) return anchorLength_;
     return n > 0 ? at(0) : -1;
 }
 

@@ -5,7 +5,9 @@
 
 #include <vector>
 
+#include "VekFrames.h"
 #include "equipment/EquipmentState.h"
+#include "platform/SerialPort.h"
 #include "platform/SharedState.h"
 #include "state/LinkState.h"
 #include "support/BoxPort.h"
@@ -29,4 +31,22 @@ class LinkTest : public TarvikTest {
     }
 
     testing_support::BoxPorts ports{clock()};
+};
+
+// The main run's stream reader's world: the box's line on COM 1, quiet until a test lays bytes
+// on it, and the box's model as Vek_Locate leaves it.
+class StreamLinkTest : public LinkTest {
+  protected:
+    void SetUp() override {
+        LinkTest::SetUp();
+        ports.installSilentLine(1);
+        ASSERT_EQ(ComOpen("COM", 1, 9600, 8, 1, 1, 8192, 8192), 1);
+        linkState().VekPort = 1;
+    }
+
+    void boxIs(veksim::BoxModel model) {
+        LinkState& link = linkState();
+        link.VekModel = model == veksim::BoxModel::Vek4 ? VekBoxModel::Vek4 : VekBoxModel::Vek2Plus;
+        link.VekExpectedStatus = veksim::idleStatus(model);
+    }
 };

@@ -1,13 +1,14 @@
 // The main run's scans off the line (`ScanStream`), one row per rule by which a frame is taken as
-// a scan the box sent whole, told broken off, or awaited. Each line is read twice: laid on the
-// port at once, and byte by byte with a look after each (a busy computer reads late, a fast one
-// early): the scans and the end must come out the same.
+// a scan the box sent whole, told broken off, or awaited. Each line is read in several ways: laid
+// on the port at once, byte by byte with a look after each, and in pieces of random sizes (a busy
+// computer reads late, a fast one early): the scans and the end must come out the same.
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <initializer_list>
 #include <ostream>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,6 +46,11 @@ class Line {
         add(d, bytes);
         return *this;
     }
+    // `n` frames the box broke off at their length byte.
+    Line& lengthBytes(int n) {
+        for (int i = 0; i < n; ++i) cut(1);
+        return *this;
+    }
     // A whole frame whose status byte is `status`.
     Line& status(int status) {
         veksim::DataScan d = next();
@@ -76,6 +82,11 @@ class Line {
     // The next frame lies at depth count `count` (and the ones after it a step on from there).
     Line& at(qint32 count) {
         count_ = count;
+        return *this;
+    }
+    // The frames from here on lie `counts` apart (negative: the tool going up).
+    Line& step(qint32 counts) {
+        step_ = counts;
         return *this;
     }
     // `n` frames of no bytes: a length byte of 0 alone.
@@ -122,7 +133,7 @@ class Line {
         const int i = frames();
         veksim::DataScan d;
         d.depthCount = count_;
-        count_ += model_ == BoxModel::Vek4 ? 8 : 2;  // 2 cm
+        count_ += step_;
         d.timeStep = quint16(5000 + 3 * i);
         d.channels.clear();
         for (int c = 0; c < channels_; ++c) d.channels.push_back(quint16(1200 + 11 * i + c));
@@ -146,6 +157,7 @@ class Line {
 
     BoxModel model_;
     qint32 count_;
+    qint32 step_ = model_ == BoxModel::Vek4 ? 8 : 2;  // 2 cm
     int current_ = -1;
     int steadyCurrent_ = -1;
     quint16 steadyTimeStep_ = 0;
@@ -170,6 +182,7 @@ struct Read {
     StreamOutcome outcome;
     int frame;
     int count = -1;
+    int length = -1;  // its length byte (-1: the frame's)
 };
 Read scan(int frame) {
     return {StreamOutcome::Scan, frame};
@@ -181,6 +194,10 @@ Read cut(int frame, int sent) {
 // scan's bytes for the report.
 Read notAScan(int frame) {
     return {StreamOutcome::NotAScan, frame};
+}
+// Bytes that are no frame at the stream's start: no scan was taken before them.
+Read notAScanAtTheStart() {
+    return {StreamOutcome::NotAScan, 0, 0, 0};
 }
 
 struct Rule {
@@ -212,25 +229,14 @@ const char* nameOf(StreamOutcome o) {
     return "?";
 }
 
-class ScanStreamTest : public LinkTest, public ::testing::WithParamInterface<Rule> {
+class ScanStreamTest : public StreamLinkTest, public ::testing::WithParamInterface<Rule> {
   protected:
-    void SetUp() override {
-        LinkTest::SetUp();
-        ports.installSilentLine(1);
-        ASSERT_EQ(ComOpen("COM", 1, 9600, 8, 1, 1, 8192, 8192), 1);
-        linkState().VekPort = 1;
-    }
-    void boxIs(BoxModel model) {
-        LinkState& link = linkState();
-        link.VekModel = model == BoxModel::Vek4 ? VekBoxModel::Vek4 : VekBoxModel::Vek2Plus;
-        link.VekExpectedStatus = veksim::idleStatus(model);
-    }
-
-    // Reads `line` through a new stream, its bytes laid on the port `piece` at a time with a look
+    // Reads `line` through a new stream, its bytes laid on the port `piece()` at a time with a look
     // after each (the line standing quiet where it pauses), then as `then` says; each read is
     // checked against `reads` as it comes, the buffer holding the frame it names. Reading ends at
     // the first read that is no scan, as the run's does.
-    void readsAs(const Line& line, int piece, Then then, const std::vector<Read>& reads) {
+    void readsAs(const Line& line, const std::function<qsizetype()>& piece, Then then,
+                 const std::vector<Read>& reads) {
         ScanStream stream;
         OneBasedBuffer<qint32> buffer(1000, -1);
         size_t k = 0;
@@ -240,9 +246,9 @@ class ScanStreamTest : public LinkTest, public ::testing::WithParamInterface<Rul
                                             << " of " << r.count << " bytes");
             ASSERT_LT(k, reads.size()) << "a read more than expected";
             const Read& e = reads[k++];
-            ASSERT_EQ(r.outcome, e.outcome);
+            ASSERT_STREQ(nameOf(r.outcome), nameOf(e.outcome));
             const QByteArray& frame = line.frame(e.frame);
-            EXPECT_EQ(r.length, quint8(frame[0]));
+            EXPECT_EQ(r.length, e.length < 0 ? quint8(frame[0]) : e.length);
             const int count = e.count < 0 ? int(frame.size()) - 1 : e.count;
             ASSERT_EQ(r.count, count);
             for (int b = 1; b <= count; ++b)
@@ -263,7 +269,7 @@ class ScanStreamTest : public LinkTest, public ::testing::WithParamInterface<Rul
         qsizetype at = 0;
         for (size_t p = 0; p < stops.size(); ++p) {
             for (; at < stops[p] && !ended && !HasFatalFailure();) {
-                const qsizetype n = std::min<qsizetype>(piece, stops[p] - at);
+                const qsizetype n = std::min<qsizetype>(piece(), stops[p] - at);
                 ports.lineBrings(1, all.mid(at, n));
                 at += n;
                 ASSERT_GE(stream.look(), 0);
@@ -293,11 +299,20 @@ TEST_P(ScanStreamTest, ReadsAsTheRuleSays) {
     rule.line(line);
     {
         SCOPED_TRACE("laid on the port at once");
-        readsAs(line, int(line.all().size()), rule.then, rule.reads);
+        readsAs(
+            line, [&] { return line.all().size(); }, rule.then, rule.reads);
     }
     {
         SCOPED_TRACE("byte by byte");
-        readsAs(line, 1, rule.then, rule.reads);
+        readsAs(
+            line, [] { return 1; }, rule.then, rule.reads);
+    }
+    for (unsigned seed = 1; seed <= 3 && !HasFailure(); ++seed) {
+        SCOPED_TRACE(testing::Message() << "in random pieces, seed " << seed);
+        std::mt19937 rng(seed);
+        readsAs(
+            line, [&] { return std::uniform_int_distribution<qsizetype>(1, 24)(rng); }, rule.then,
+            rule.reads);
     }
 }
 
@@ -510,11 +525,7 @@ INSTANTIATE_TEST_SUITE_P(
         // on, further than the scans' steps alone allow.
         Rule{"a frame broken off within its depth, the length bytes of many frames behind it",
              BoxModel::Vek4,
-             [](Line& l) {
-                 l.whole(3).cut(3);
-                 for (int i = 0; i < 16; ++i) l.cut(1);
-                 l.whole(2);
-             },
+             [](Line& l) { l.whole(3).cut(3).lengthBytes(16).whole(2); },
              Then::Waiting,
              {scan(0), scan(1), scan(2), cut(3, 2)}},
         // Stopped as the next frame's first bytes come: whether its status byte is the box's or
@@ -635,6 +646,19 @@ INSTANTIATE_TEST_SUITE_P(
              [](Line& l) { l.channels(3).whole(3).cut(4).channels(1).whole(3); },
              Then::Waiting,
              {scan(0), scan(1), scan(2), cut(3, 3)}},
+        // Its missing bytes (the current's low byte, or the voltage's low byte and the current)
+        // would be the next frame's length byte and depth's first bytes, 12-bit words all: that
+        // frame is whole behind it, and the frame behind that shows it in order.
+        Rule{"a frame cut a byte short, then another channel count",
+             BoxModel::Vek4,
+             [](Line& l) { l.whole(3).cut(14).otherCount(3); },
+             Then::Waiting,
+             {scan(0), scan(1), scan(2), cut(3, 13)}},
+        Rule{"a frame cut 3 bytes short, then another channel count",
+             BoxModel::Vek4,
+             [](Line& l) { l.whole(3).cut(12).otherCount(3); },
+             Then::Waiting,
+             {scan(0), scan(1), scan(2), cut(3, 11)}},
         Rule{"the next Vek2Plus frame cut within its depth, then another channel count",
              BoxModel::Vek2Plus,
              [](Line& l) { l.whole(2).cut(2).otherCount(2); },
@@ -647,6 +671,24 @@ INSTANTIATE_TEST_SUITE_P(
              [](Line& l) { l.whole(2).bytes({0xef, 0xef, 0xef, 0xef, 0xef, 0xef, 0xef}); },
              Then::Waiting,
              {scan(0), scan(1), notAScan(1)}},
+        // Unless the frame's last bytes hold the run's length byte with a depth near the stream's
+        // behind it (its voltage's low byte 14, then its current 00 20 and the first byte behind:
+        // 00 20 05): read as that frame broken off for one begun there, which the box broke off in
+        // turn for the frame behind, no byte is in no frame, and the frame is told broken off.
+        Rule{"bytes that are no frame behind a frame ending in the run's length byte and a near "
+             "depth: broken off",
+             BoxModel::Vek4,
+             [](Line& l) {
+                 l.whole(3)
+                     .shaped([](veksim::DataScan& d) {
+                         d.voltage = 0x020e;
+                         d.current = 0x0020;
+                     })
+                     .bytes({0x05, 0x07, 0x09, 0x11, 0x13})
+                     .whole(2);
+             },
+             Then::Waiting,
+             {scan(0), scan(1), scan(2), cut(3, 11)}},
         Rule{"another length whose depth lies far off: not a scan, told before its rest comes",
              BoxModel::Vek4,
              [](Line& l) {
@@ -654,6 +696,29 @@ INSTANTIATE_TEST_SUITE_P(
              },
              Then::Waiting,
              {scan(0), scan(1), notAScan(1)}},
+        // Two frames' worth of length bytes read as two frames one right behind the other, far
+        // off: no depth of the stream, and the first frame, whole, waits for one (the stream
+        // over, it is its own).
+        Rule{"a first frame, then frames cut to their length byte: it waits",
+             BoxModel::Vek4,
+             [](Line& l) { l.whole().lengthBytes(20); },
+             Then::Waiting,
+             {}},
+        Rule{"a first Vek2Plus frame, then frames cut to their length byte: it waits",
+             BoxModel::Vek2Plus,
+             [](Line& l) { l.whole().lengthBytes(20); },
+             Then::Waiting,
+             {}},
+        Rule{"a first frame whose status changed, then frames cut to their length byte: it waits",
+             BoxModel::Vek4,
+             [](Line& l) { l.status(0x95).lengthBytes(20); },
+             Then::Waiting,
+             {}},
+        Rule{"a first frame, then frames cut to their length byte, the stream over",
+             BoxModel::Vek4,
+             [](Line& l) { l.whole().lengthBytes(20); },
+             Then::Stop,
+             {scan(0), cut(1, 0)}},
         Rule{"bytes that are no frame behind a Vek2Plus frame: not a scan",
              BoxModel::Vek2Plus,
              [](Line& l) {
@@ -726,6 +791,104 @@ INSTANTIATE_TEST_SUITE_P(
              [](Line& l) { l.channels(5).cut(1).cut(1).cut(21).whole(3); },
              Then::Waiting,
              {cut(0, 0)}}),
+    testing_support::NamedByWhat());
+
+// A good box's frames whose own bytes read as another frame: a length byte of the box among them
+// with a depth near the stream's behind it. Every frame is a scan, however the bytes come.
+INSTANTIATE_TEST_SUITE_P(
+    GoodBox, ScanStreamTest,
+    ::testing::Values(
+        // 0e 00 0c 00 0b b8 00 28 91 00 00 02 d2 00 39 at 7.68 m: its depth's middle byte (12)
+        // and the 12 bytes behind it read as a sound frame of no channels (depth 3000) ending
+        // where it ends; the frame behind it (3080) shows that one out of order.
+        Rule{"a Vek4 frame holding a frame of no channels that ends where it ends", BoxModel::Vek4,
+             [](Line& l) { l.at(3048).steady(3000, {40}, 0x39).whole(5); }, Then::Stop, scans(4)},
+        Rule{"the same frame the last before Stop", BoxModel::Vek4,
+             [](Line& l) { l.at(3048).steady(3000, {40}, 0x39).whole(4); }, Then::Stop, scans(3)},
+        // 0b 00 09 00 09 06 ...: a one-channel frame (09) at its depth's middle byte, depth 2310.
+        Rule{"a Vek2Plus frame of two channels holding one of one channel that ends where it ends",
+             BoxModel::Vek2Plus,
+             [](Line& l) {
+                 l.at(2298).channels(2).steady(2310, {1200, 1300}, 60).whole(5);
+             },
+             Then::Stop, scans(4)},
+        // 0f 00 0d 00 0d 0c ...: a frame of three channels (0d) at its depth's middle byte.
+        Rule{"a Vek2Plus frame of four channels at 33.28 m with a time step of 0.334 s",
+             BoxModel::Vek2Plus,
+             [](Line& l) {
+                 l.at(3328 - 3 * 2).channels(4).steady(3340, {50, 60, 70, 80}, 44).whole(10);
+             },
+             Then::Stop, scans(9)},
+        // 09 00 00 0a 0f 00 00 28 81 ..: its time step's high byte (0f) begins a frame of four
+        // channels, depth 40, whose status byte is the next frame's.
+        Rule{"a first frame at the collar with a time step of 0x0f00", BoxModel::Vek2Plus,
+             [](Line& l) { l.at(10).steady(0x0f00, {40}, 60).whole(4); }, Then::Stop, scans(3)},
+        // 0b 00 09 00 09 20 08 7f 08 76 81 aa: its third byte begins a sound frame of one
+        // channel ending where it ends, near its depth; nothing comes behind it.
+        Rule{"a last Vek2Plus frame holding a frame of one channel, the run stopped behind it",
+             BoxModel::Vek2Plus,
+             [](Line& l) {
+                 l.at(2304 - 4 * 2).channels(2).steady(0x0920, {0x087f, 0x0876}, 0xaa).whole(5);
+             },
+             Then::Stop, scans(4)}),
+    testing_support::NamedByWhat());
+
+// The nearness of a depth to the stream's, pinned: each row reads otherwise with a figure of it
+// changed (ten metres, 16 cm, four of the widest step, a step for each byte behind the front).
+// The second frame's auxiliary word's low byte is the run's length byte (14), its voltage and
+// current words behind it a depth: 00 1f 01 (64 counts short of the first frame's, 8001) or
+// 00 1f 00 (65 short). Before two scans have shown a step, a frame begun inside the front one is
+// near within 16 cm (64 counts): the frame may be on its way, and the second frame waits for it.
+Line& secondFrameHoldingAStart(Line& l, int currentHigh) {
+    return l.at(8001).whole().shaped([currentHigh](veksim::DataScan& d) {
+        d.aux = 14;
+        d.voltage = 0x001f;
+        d.current = quint16(currentHigh << 8);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Nearness, ScanStreamTest,
+    ::testing::Values(
+        Rule{"a start in the second frame 64 counts off the first frame's depth: it waits",
+             BoxModel::Vek4,
+             [](Line& l) { secondFrameHoldingAStart(l, 0x01).pause(); },
+             Then::Waiting,
+             {scan(0)}},
+        Rule{"a start in the second frame 65 counts off the first frame's depth: it is a scan",
+             BoxModel::Vek4,
+             [](Line& l) { secondFrameHoldingAStart(l, 0x00).pause(); },
+             Then::Waiting,
+             {scan(0), scan(1)}},
+        // Two steps of 8 counts shown: a frame's depth is near the last scan's within four steps
+        // and 16 cm (96 counts), and a step for each byte behind the front, its length byte
+        // among them: 104 for the front.
+        Rule{"a frame 101 counts on from the last scan, two steps of 8 counts shown",
+             BoxModel::Vek4, [](Line& l) { l.whole(3).at(8016 + 101).whole(2); }, Then::Stop,
+             scans(4)},
+        Rule{"a start 104 counts on from the last scan, two steps of 8 counts shown: it waits",
+             BoxModel::Vek4,
+             [](Line& l) {
+                 l.whole(3).bytes({16, 0x00, 0x1f, 0xb8});
+             },
+             Then::Waiting,
+             {scan(0), scan(1), scan(2)}},
+        Rule{"a start 105 counts on from the last scan, two steps of 8 counts shown: not a scan",
+             BoxModel::Vek4,
+             [](Line& l) {
+                 l.whole(3).bytes({16, 0x00, 0x1f, 0xb9});
+             },
+             Then::Waiting,
+             {scan(0), scan(1), scan(2), notAScan(2)}},
+        // Before two scans have shown a step, ten metres (4096 counts): the first frame is the
+        // stream's depth when the second lies within them, and a scan; beyond them neither is.
+        Rule{"the first two frames ten metres apart: both scans", BoxModel::Vek4,
+             [](Line& l) { l.whole().at(8000 + 4096).whole(3); }, Then::Waiting, scans(3)},
+        Rule{"the first two frames ten metres and a count apart: the first is no scan",
+             BoxModel::Vek4,
+             [](Line& l) { l.whole().at(8000 + 4097).whole(3); },
+             Then::Waiting,
+             {notAScanAtTheStart()}}),
     testing_support::NamedByWhat());
 
 // More bytes than the backlog the reader lets wait are none of its scans: nothing more is read,

@@ -11,14 +11,18 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "AcquireRunSupport.h"
 #include "LinePlayback.h"
 #include "VekFrames.h"
+#include "link/ScanDecoder.h"
+#include "link/ScanStream.h"
 #include "platform/RecordCodec.h"
 
 namespace {
@@ -88,8 +92,15 @@ class StreamBuilder {
         const int channels = kind != Broken::OtherCount ? s_.channels
                              : otherChannels > 0        ? otherChannels
                                                         : s_.channels + 1;
-        const veksim::DataScan d = scan(channels, paceMs);
+        veksim::DataScan d = scan(channels, paceMs);
         QByteArray bytes = veksim::dataScanFrame(s_.model, d);
+        // Bytes behind a frame whose last bytes hold the scans' length byte may make up, with
+        // them, the head of a frame the box broke off (a near depth behind that byte): the frame
+        // is then told broken off, and no byte is in no frame. Such a frame is made again.
+        while (kind == Broken::Extra && bytes.right(3).contains(char(length()))) {
+            d = scan(channels, paceMs);
+            bytes = veksim::dataScanFrame(s_.model, d);
+        }
         if (kind == Broken::Cut) bytes.truncate(cutTo);
         // Bytes behind a frame that begin with the scans' length byte are, byte for byte, a frame
         // the box broke off, and a 0 a scan of no bytes.
@@ -402,7 +413,20 @@ ShapedStream shapedStream(unsigned seed, std::vector<Chunk>& chunks) {
             const int fewer = channels > 1 && b.pick(0, 1) == 0 ? b.pick(1, channels - 1) : 0;
             b.add(pace(), Broken::Cut, fewer > 0 ? 2 * fewer : b.pick(1, 3));
             b.otherChannels = fewer > 0 ? channels - fewer : 0;
-            if (fewer > 0) b.add(pace(), Broken::OtherCount);
+            if (fewer > 0) {
+                b.add(pace(), Broken::OtherCount);
+                // The broken frame and the frame behind it then read byte for byte as one sound
+                // frame of the run's count, its status and words the fewer channels' own: where
+                // its depth is near and the box does not keep to the fewer channels (the run's
+                // count behind them, or nothing), no reader can tell it from a frame sent whole,
+                // and it is kept. Here the box keeps to them for a frame at least.
+                const std::vector<QByteArray>& f = b.stream().frames;
+                const QByteArray madeUp = f[f.size() - 2] + f.back();
+                const qint32 depth =
+                    scandecode::depthCount(quint8(madeUp[1]), quint8(madeUp[2]), quint8(madeUp[3]));
+                if (std::abs(depth - b.stream().scans[f.size() - 2].depthCount) <= 4096)
+                    b.add(pace(), Broken::OtherCount);
+            }
             for (int i = b.pick(fewer > 0 ? 0 : 1, 5); i > 0; --i)
                 b.add(pace(), fewer > 0 && b.pick(0, 1) == 0 ? Broken::None : Broken::OtherCount);
             b.otherChannels = 0;
@@ -492,6 +516,119 @@ TEST_F(AcquireRunWholeScansTest, StreamsOfTheRareShapesAreReadTrue) {
             expectWholeFramesOnFile(s);
         }
         if (HasFatalFailure() || HasNonfatalFailure()) return;
+    }
+}
+
+// The same bytes cut into reads in any way give the same scans and the same end: each stream of
+// the properties above read by the run's reader laid on the port at once, byte by byte, and in
+// pieces of random sizes, then the stream over (Stop, the line quiet since), reads every frame
+// alike, whatever follows its first read that is no scan.
+class ReadsOfAnyCutTest : public AcquireRunWholeScansTest {
+  protected:
+    // One read: its outcome, length byte, count and the bytes it put in the buffer.
+    struct Read {
+        StreamOutcome outcome;
+        int length;
+        int count;
+        int behind;
+        std::vector<qint32> bytes;
+        bool operator==(const Read&) const = default;
+    };
+
+    std::vector<Read> readsOf(const QByteArray& all, const std::function<qsizetype()>& piece) {
+        Com_Flush(StreamPort, 1);
+        ScanStream stream;
+        OneBasedBuffer<qint32> buffer(1000, -1);
+        std::vector<Read> reads;
+        const auto takeAll = [&](bool last) {
+            for (;;) {
+                const StreamRead r = last ? stream.takeLast(buffer, true) : stream.take(buffer);
+                if (r.outcome == StreamOutcome::Nothing) return;
+                Read read{r.outcome, r.length, r.count, r.behind, {}};
+                for (int b = 1; b <= r.count; ++b) read.bytes.push_back(buffer(b));
+                reads.push_back(read);
+            }
+        };
+        for (qsizetype at = 0; at < all.size();) {
+            const qsizetype n = std::min(piece(), all.size() - at);
+            ports.lineBrings(StreamPort, all.mid(at, n));
+            at += n;
+            EXPECT_GE(stream.look(), 0);
+            takeAll(false);
+        }
+        clock().elapse(TimedFrameWaitMs);
+        takeAll(false);
+        takeAll(true);
+        return reads;
+    }
+
+    // Reads `s` in every way: the first way whose reads differ from those of the bytes laid on
+    // the port at once, or empty.
+    std::string readsAlikeCutAnyWay(const LineStream& s, unsigned seed) {
+        LinkState& link = linkState();
+        link.VekModel =
+            s.model == veksim::BoxModel::Vek4 ? VekBoxModel::Vek4 : VekBoxModel::Vek2Plus;
+        link.VekExpectedStatus = veksim::idleStatus(s.model);
+        link.VekPort = StreamPort;
+        QByteArray all;
+        for (const QByteArray& f : s.frames) all += f;
+        const std::vector<Read> atOnce = readsOf(all, [&] { return all.size(); });
+        std::string how = differs(readsOf(all, [] { return qsizetype(1); }), atOnce);
+        if (!how.empty()) return "byte by byte: " + how;
+        std::mt19937 rng(seed);
+        for (const int most : {4, 16, 64}) {
+            const auto piece = [&] {
+                return std::uniform_int_distribution<qsizetype>(1, most)(rng);
+            };
+            how = differs(readsOf(all, piece), atOnce);
+            if (!how.empty())
+                return "in random pieces of up to " + std::to_string(most) + " bytes: " + how;
+        }
+        return {};
+    }
+
+    // Where `reads` part from `atOnce`: the read and what each made of it.
+    static std::string differs(const std::vector<Read>& reads, const std::vector<Read>& atOnce) {
+        const auto told = [](const std::vector<Read>& r, size_t k) {
+            if (k >= r.size()) return std::string("none");
+            return std::to_string(int(r[k].outcome)) + " of length " + std::to_string(r[k].length) +
+                   ", " + std::to_string(r[k].count) + " bytes";
+        };
+        for (size_t k = 0; k < std::max(reads.size(), atOnce.size()); ++k)
+            if (k >= reads.size() || k >= atOnce.size() || !(reads[k] == atOnce[k]))
+                return "read " + std::to_string(k + 1) + " is " + told(reads, k) +
+                       ", laid at once " + told(atOnce, k);
+        return {};
+    }
+
+    void SetUp() override {
+        AcquireRunWholeScansTest::SetUp();
+        ports.installSilentLine(StreamPort);
+        ASSERT_EQ(ComOpen("COM", StreamPort, 9600, 8, 1, 1, 8192, 8192), StreamPort);
+    }
+
+    static constexpr int StreamPort = 2;
+};
+
+TEST_F(ReadsOfAnyCutTest, StreamsBrokenAnywayReadAlikeHoweverTheBytesCome) {
+    const unsigned seeds = seedsToTry(400);
+    for (const bool atTheStart : {false, true})
+        for (unsigned seed = 1; seed <= seeds; ++seed) {
+            std::vector<Chunk> chunks;
+            const LineStream s =
+                atTheStart ? randomStream(seed, chunks, 0, 3) : randomStream(seed, chunks);
+            const std::string how = readsAlikeCutAnyWay(s, seed);
+            ASSERT_TRUE(how.empty()) << "seed " << seed << (atTheStart ? " at the start" : "")
+                                     << " read otherwise " << how;
+        }
+}
+
+TEST_F(ReadsOfAnyCutTest, StreamsOfTheRareShapesReadAlikeHoweverTheBytesCome) {
+    const unsigned seeds = seedsToTry(300);
+    for (unsigned seed = 1; seed <= seeds; ++seed) {
+        std::vector<Chunk> chunks;
+        const std::string how = readsAlikeCutAnyWay(shapedStream(seed, chunks).stream, seed);
+        ASSERT_TRUE(how.empty()) << "shaped seed " << seed << " read otherwise " << how;
     }
 }
 
